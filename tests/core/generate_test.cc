@@ -6,6 +6,7 @@
 
 #include "lumenfold/posix_file_system.h"
 #include "page_test_util.h"
+#include "scripted_ui.h"
 #include "temp_dir.h"
 
 namespace lumenfold {
@@ -14,6 +15,7 @@ namespace {
 using test::ModeOf;
 using test::ReadFile;
 using test::RunInChild;
+using test::ScriptedUi;
 using test::TempDir;
 using test::WriteFile;
 
@@ -49,21 +51,6 @@ TEST(GenerateTexts, MessagesAndQuestion) {
   const std::string long_path = "/" + std::string(400, 'x') + ".htm";
   EXPECT_EQ(OverwriteQuestion(long_path).substr(0, long_path.size() + 1), long_path + "\n");
 }
-
-class ScriptedUi final : public GenerateUi {
- public:
-  explicit ScriptedUi(bool answer) : answer_(answer) {}
-  bool ConfirmOverwrite(const std::string& path) override {
-    asked.push_back(path);
-    return answer_;
-  }
-  void Report(const GenerateResult& result) override { reports.push_back(result.outcome); }
-  std::vector<std::string> asked;
-  std::vector<GenerateOutcome> reports;
-
- private:
-  bool answer_;
-};
 
 class GeneratePageTest : public ::testing::Test {
  protected:
