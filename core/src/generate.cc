@@ -66,7 +66,9 @@ GenerateOutcome OutcomeOfFailure(const Status& status) {
 // Only a regular file, or a link (which is replaced, not followed), can
 // give way to the page; a folder is never asked about.
 Status Replaceable(const std::string& path, const PathInfo& there) {
-  if (there.kind == FileKind::kDirectory) return Status::FromErrno(Status::Op::kCreate, path, EISDIR);
+  if (there.kind == FileKind::kDirectory) {
+    return Status::FromErrno(Status::Op::kCreate, path, EISDIR);
+  }
   if (there.kind == FileKind::kOther) {
     return Status::Failed(Status::Op::kCreate, path, "Not a regular file");
   }

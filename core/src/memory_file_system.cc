@@ -95,7 +95,9 @@ std::optional<std::string> MemoryFileSystem::Contents(const std::string& path) c
 }
 
 PathInfo MemoryFileSystem::Info(const std::string& path) const {
-  if (folders_.count(FolderKey(path)) != 0) return PathInfo{FileKind::kDirectory, 0755, kSelf, kSelf, 2};
+  if (folders_.count(FolderKey(path)) != 0) {
+    return PathInfo{FileKind::kDirectory, 0755, kSelf, kSelf, 2};
+  }
   const auto it = nodes_.find(path);
   return it == nodes_.end() ? PathInfo{} : it->second.info;
 }
@@ -128,8 +130,9 @@ FileKind MemoryFileSystem::KindOfEntry(const std::string& path) const {
 }
 
 Status MemoryFileSystem::ListFolder(const std::string& folder, const EntryVisitor& visit) {
-  if (faults.open_folder != 0) return Status::FromErrno(Status::Op::kOpenFolder, folder, faults.open_folder);
-  if (folders_.count(FolderKey(folder)) == 0) return Status::FromErrno(Status::Op::kOpenFolder, folder, ENOENT);
+  const int open_error = faults.open_folder != 0 ? faults.open_folder
+                                                 : (folders_.count(FolderKey(folder)) ? 0 : ENOENT);
+  if (open_error != 0) return Status::FromErrno(Status::Op::kOpenFolder, folder, open_error);
   const std::string prefix = folder.empty() ? "" : FolderKey(folder) + "/";
   long visited = 0;
   for (const std::string& name : Names(folder)) {
@@ -158,8 +161,8 @@ Status MemoryFileSystem::CreatePage(const std::string& path, const PathInfo& rep
     return Status::FromErrno(Status::Op::kCreate, path, EACCES);
   }
   const bool owner_kept = !replaces_file || replaced.owner == kSelf || !faults.owner;
-  auto made = std::make_unique<MemoryPage>(*this, path, replaces_file ? replaced.mode : 0644,
-                                           owner_kept);
+  auto made =
+      std::make_unique<MemoryPage>(*this, path, replaces_file ? replaced.mode : 0644, owner_kept);
   if (replaces_file && owner_kept) made->set_owner(replaced.owner);
   *page = std::move(made);
   return Status::Ok();

@@ -66,7 +66,11 @@ Status PosixFileSystem::ListFolder(const std::string& folder, const EntryVisitor
 Status PosixFileSystem::Look(const std::string& path, PathInfo* info) {
   struct stat st;
   if (lstat(path.c_str(), &st) != 0) {
-    if (errno != ENOENT && errno != ENOTDIR) return Status::FromErrno(Status::Op::kLook, path, errno);
+    // Nothing there, or no folder on the way: the page will be new, or
+    // creating it will say why it cannot be.
+    if (errno != ENOENT && errno != ENOTDIR) {
+      return Status::FromErrno(Status::Op::kLook, path, errno);
+    }
     *info = PathInfo{};
     return Status::Ok();
   }

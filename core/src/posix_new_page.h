@@ -28,7 +28,8 @@ class PosixNewPage final : public NewPage {
   bool owner_kept() const override { return owner_kept_; }
 
  private:
-  PosixNewPage(std::string path, std::string folder) : path_(std::move(path)), folder_(std::move(folder)) {}
+  PosixNewPage(std::string path, std::string folder)
+      : path_(std::move(path)), folder_(std::move(folder)) {}
   Status CreateNamed();
   Status LinkUnnamed();
   // Gives a fresh hidden name beside the page to `make`, which makes it

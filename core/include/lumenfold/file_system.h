@@ -15,11 +15,11 @@
 namespace lumenfold {
 
 enum class FileKind {
-  kMissing,    // Nothing of that name.
-  kFile,       // A regular file.
-  kLink,       // A symbolic link, wherever it leads (only Look() reports links).
+  kMissing,  // Nothing of that name.
+  kFile,     // A regular file.
+  kLink,     // A symbolic link, wherever it leads (only Look() reports links).
   kDirectory,
-  kOther,      // A FIFO, socket or device; in a listing also a link that leads nowhere.
+  kOther,  // A FIFO, socket or device; in a listing also a link that leads nowhere.
 };
 
 // What Look() found at a path.

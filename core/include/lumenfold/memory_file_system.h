@@ -66,7 +66,7 @@ class MemoryFileSystem final : public FileSystem {
   static std::string FolderKey(const std::string& folder);
   FileKind KindOfEntry(const std::string& path) const;
 
-  std::set<std::string> folders_;     // Without their trailing '/'.
+  std::set<std::string> folders_;      // Without their trailing '/'.
   std::map<std::string, Node> nodes_;  // By full path.
   int open_pages_ = 0;
 };

@@ -15,8 +15,7 @@ namespace lumenfold {
 // Until then the old page stays whole; on any failure nothing of the new
 // one is left. `page` is left on the committed page, for what comes after.
 Status WritePageFile(FileSystem& fs, const std::string& path, const PathInfo& replaced,
-                     const std::function<void(PageStream&)>& write,
-                     std::unique_ptr<NewPage>* page);
+                     const std::function<void(PageStream&)>& write, std::unique_ptr<NewPage>* page);
 
 }  // namespace lumenfold
 
