@@ -111,8 +111,9 @@ TEST_F(FailingFileSystemTest, AnOwnerThatCannotBeKeptIsToldOf) {
   setup.as_nobody = true;
   const CliRun run = RunCli({"-y", Folder()}, setup);
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.err.find("warning: replaced " + Page() + ": its owner and group could not be kept\n"),
-            std::string::npos)
+  EXPECT_NE(
+      run.err.find("warning: replaced " + Page() + ": its owner and group could not be kept\n"),
+      std::string::npos)
       << run.err;
   EXPECT_EQ(Lines(run.err), 2u) << run.err;
   struct stat st {};

@@ -99,18 +99,22 @@ TEST_F(PageFaultTest, EachFailingStepKeepsTheOldPageAndLeavesNothing) {
     int error;
   } cases[] = {
       {"look", [](auto& f) { f.look = EACCES; }, GenerateOutcome::kOpenError, Op::kLook, EACCES},
-      {"create", [](auto& f) { f.create = EROFS; }, GenerateOutcome::kOpenError, Op::kCreate, EROFS},
+      {"create", [](auto& f) { f.create = EROFS; }, GenerateOutcome::kOpenError, Op::kCreate,
+       EROFS},
       {"write at 0", [](auto& f) { f.write_fails_at = 0; }, GenerateOutcome::kWriteError,
        Op::kWrite, ENOSPC},
       {"write at 1", [](auto& f) { f.write_fails_at = 1; }, GenerateOutcome::kWriteError,
        Op::kWrite, ENOSPC},
       {"write at 64K", [](auto& f) { f.write_fails_at = 64 * 1024; }, GenerateOutcome::kWriteError,
        Op::kWrite, ENOSPC},
-      {"write of the last byte", [size](auto& f) { f.write_fails_at = static_cast<long>(size) - 1; },
+      {"write of the last byte",
+       [size](auto& f) { f.write_fails_at = static_cast<long>(size) - 1; },
        GenerateOutcome::kWriteError, Op::kWrite, ENOSPC},
       {"sync", [](auto& f) { f.sync = EIO; }, GenerateOutcome::kWriteError, Op::kSync, EIO},
-      {"close", [](auto& f) { f.close = EDQUOT; }, GenerateOutcome::kWriteError, Op::kClose, EDQUOT},
-      {"rename", [](auto& f) { f.rename = EXDEV; }, GenerateOutcome::kWriteError, Op::kRename, EXDEV},
+      {"close", [](auto& f) { f.close = EDQUOT; }, GenerateOutcome::kWriteError, Op::kClose,
+       EDQUOT},
+      {"rename", [](auto& f) { f.rename = EXDEV; }, GenerateOutcome::kWriteError, Op::kRename,
+       EXDEV},
   };
   for (const auto& c : cases) {
     fs_.faults = {};

@@ -129,12 +129,9 @@ TEST(PosixFileSystem, LookDoesNotFollowALink) {
   const struct {
     std::string name;
     FileKind kind;
-  } cases[] = {{"file", FileKind::kFile},
-               {"link", FileKind::kLink},
-               {"dangling", FileKind::kLink},
-               {"", FileKind::kDirectory},
-               {"missing", FileKind::kMissing},
-               {"file/below", FileKind::kMissing}};
+  } cases[] = {{"file", FileKind::kFile},       {"link", FileKind::kLink},
+               {"dangling", FileKind::kLink},   {"", FileKind::kDirectory},
+               {"missing", FileKind::kMissing}, {"file/below", FileKind::kMissing}};
   for (const auto& c : cases) {
     PathInfo info;
     EXPECT_TRUE(fs.Look(dir / c.name, &info).ok()) << c.name;
