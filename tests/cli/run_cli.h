@@ -9,8 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../core/temp_dir.h"
@@ -75,6 +77,7 @@ inline bool WaitUntilWriting(pid_t pid, const std::string& folder) {
     const std::string stat = ReadFile(stat_path);
     const std::size_t state = stat.rfind(')') + 2;
     if (stat.empty() || state >= stat.size() || stat[state] == 'Z') return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
 }
 
