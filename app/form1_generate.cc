@@ -2,6 +2,7 @@
 #include "form1.h"
 #include "lumenfold/generate.h"
 #include "lumenfold/name_rules.h"
+#include "lumenfold/posix_file_system.h"
 #include "lumenfold/system_date.h"
 #include "window_generate_ui.h"
 #include "window_text.h"
@@ -16,7 +17,8 @@ void TForm1::BitBtn4Click(vcl::TObject* /*Sender*/) {
   // page leaves out, and the one the dialog proposes next time.
   Edit5->SetText(PathText(BareName(path, PathSyntax::kHost)));
   WindowGenerateUi ui;
-  GeneratePage(path, RequestFromWindow(), ui, DateFromEnvironment());
+  PosixFileSystem fs;
+  GeneratePage(path, RequestFromWindow(), ui, DateFromEnvironment(), fs);
 }
 
 PageRequest TForm1::RequestFromWindow() const {

@@ -1,7 +1,10 @@
 #include "cli_options.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <map>
+
+#include "lumenfold/name_rules.h"
 
 namespace lumenfold::cli {
 namespace {
@@ -60,6 +63,12 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, int* exit_code
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     *exit_code = app.exit(e) == 0 ? 0 : 2;
+    return std::nullopt;
+  }
+  // "" or "dir/" would give a page called ".htm" in some folder.
+  if (options.output && BareName(*options.output, PathSyntax::kHost).empty()) {
+    std::fprintf(stderr, "lumenfold-cli: --output \"%s\" names no file\n", options.output->c_str());
+    *exit_code = 2;
     return std::nullopt;
   }
   return options;

@@ -8,6 +8,7 @@
 #include "lumenfold/generate.h"
 #include "lumenfold/link_check.h"
 #include "lumenfold/name_rules.h"
+#include "lumenfold/posix_file_system.h"
 #include "lumenfold/system_date.h"
 #include "terminal_ui.h"
 
@@ -20,11 +21,20 @@ std::string FolderText(const std::string& folder) {
   return folder + "/";
 }
 
-int PrintList(const ScanResult& scan, const std::string& folder) {
-  if (!scan.error.empty()) {
-    std::fprintf(stderr, "lumenfold-cli: cannot read %s: %s\n", folder.c_str(), scan.error.c_str());
-    return 1;
+// A folder that was read only in part would give a page, or a list, of a
+// fraction of its pictures that looks whole: nothing is written then.
+int ReportScanFailure(const Status& status, const std::string& folder) {
+  if (status.op() == Status::Op::kReadFolder) {
+    std::fprintf(stderr, "lumenfold-cli: reading %s failed part way: %s; nothing was written\n",
+                 folder.c_str(), status.reason().c_str());
+  } else {
+    std::fprintf(stderr, "lumenfold-cli: cannot read %s: %s\n", folder.c_str(),
+                 status.reason().c_str());
   }
+  return 1;
+}
+
+int PrintList(const ScanResult& scan) {
   for (const std::string& name : scan.names) {
     std::fwrite(name.data(), 1, name.size(), stdout);
     std::fputc('\n', stdout);
@@ -47,9 +57,10 @@ void WarnAboutLinks(const PageRequest& page) {
 
 int Run(CliOptions options) {
   const std::string folder = FolderText(options.folder);
-  HostFolderReader reader;
-  ScanResult scan = ScanFolder(folder, options.filter_index, reader);
-  if (options.list) return PrintList(scan, options.folder);
+  PosixFileSystem fs;
+  ScanResult scan = ScanFolder(folder, options.filter_index, fs);
+  if (!scan.status.ok()) return ReportScanFailure(scan.status, options.folder);
+  if (options.list) return PrintList(scan);
 
   const int save_filter = options.html ? 2 : 1;
   const std::string path = OutputPathFor(options.output.value_or(folder + "DSC.htm"), save_filter);
@@ -59,8 +70,8 @@ int Run(CliOptions options) {
   page.OutputName = std::string(BareName(path, PathSyntax::kHost));
   if (!options.quiet) WarnAboutLinks(page);
 
-  TerminalUi ui(options.yes, options.quiet, options.folder, path, scan.error);
-  const GenerateResult result = GeneratePage(path, page, ui, DateFromEnvironment());
+  TerminalUi ui(options.yes, options.quiet, options.folder, path);
+  const GenerateResult result = GeneratePage(path, page, ui, DateFromEnvironment(), fs);
   return result.outcome == GenerateOutcome::kDone ? 0 : 1;
 }
 

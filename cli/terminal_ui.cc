@@ -37,27 +37,45 @@ bool TerminalUi::ConfirmOverwrite(const std::string& path) {
 void TerminalUi::Report(const GenerateResult& result) {
   switch (result.outcome) {
     case GenerateOutcome::kNothingToProcess:
-      if (scan_error_.empty()) {
-        std::fprintf(err_, "lumenfold-cli: no file to process in %s\n", folder_.c_str());
-      } else {
-        std::fprintf(err_, "lumenfold-cli: no file to process: cannot read %s: %s\n",
-                     folder_.c_str(), scan_error_.c_str());
-      }
+      std::fprintf(err_, "lumenfold-cli: no file to process in %s\n", folder_.c_str());
       break;
     case GenerateOutcome::kDeclined:
       break;
     case GenerateOutcome::kOpenError:
       std::fprintf(err_, "lumenfold-cli: cannot write %s: %s\n", path_.c_str(),
-                   result.reason.c_str());
+                   result.status.reason().c_str());
       break;
     case GenerateOutcome::kWriteError:
       std::fprintf(err_, "lumenfold-cli: writing %s failed: %s; no page was replaced\n",
-                   path_.c_str(), result.reason.c_str());
+                   path_.c_str(), result.status.reason().c_str());
       break;
     case GenerateOutcome::kDone:
-      if (!quiet_) std::fprintf(err_, "lumenfold-cli: wrote %s\n", path_.c_str());
+      if (quiet_) break;
+      WarnAboutReplacedFile(result);
+      if (!result.folder_sync.ok()) {
+        std::fprintf(err_, "lumenfold-cli: warning: syncing the folder of %s failed: %s\n",
+                     path_.c_str(), result.folder_sync.reason().c_str());
+      }
+      std::fprintf(err_, "lumenfold-cli: wrote %s\n", path_.c_str());
       break;
   }
+}
+
+// The page is a new file: other names of the old one still show the old
+// page, and a file the user could write but not give away is now theirs.
+void TerminalUi::WarnAboutReplacedFile(const GenerateResult& result) {
+  std::string what;
+  if (result.other_links > 0) {
+    what = std::to_string(result.other_links) +
+           (result.other_links == 1 ? " other hard link keeps" : " other hard links keep") +
+           " the old page";
+  }
+  if (result.owner_lost) {
+    if (!what.empty()) what += "; ";
+    what += "its owner and group could not be kept";
+  }
+  if (what.empty()) return;
+  std::fprintf(err_, "lumenfold-cli: warning: replaced %s: %s\n", path_.c_str(), what.c_str());
 }
 
 }  // namespace lumenfold::cli

@@ -12,17 +12,13 @@ namespace lumenfold::cli {
 
 class TerminalUi final : public GenerateUi {
  public:
-  // `folder` and `path` name the scanned folder and the page in messages;
-  // `scan_error` says why the folder could not be read, if it could not.
-  TerminalUi(bool yes, bool quiet, std::string folder, std::string path, std::string scan_error)
-      : yes_(yes),
-        quiet_(quiet),
-        folder_(std::move(folder)),
-        path_(std::move(path)),
-        scan_error_(std::move(scan_error)) {}
+  // `folder` and `path` name the scanned folder and the page in messages.
+  TerminalUi(bool yes, bool quiet, std::string folder, std::string path)
+      : yes_(yes), quiet_(quiet), folder_(std::move(folder)), path_(std::move(path)) {}
 
   // Yes with --yes; otherwise asks, but only a terminal can answer.
   bool ConfirmOverwrite(const std::string& path) override;
+  // Failures and, unless quiet, the success and what changed hands with it.
   void Report(const GenerateResult& result) override;
 
   // Test seams: where the question is read from and messages go.
@@ -33,11 +29,12 @@ class TerminalUi final : public GenerateUi {
   }
 
  private:
+  void WarnAboutReplacedFile(const GenerateResult& result);
+
   bool yes_;
   bool quiet_;
   std::string folder_;
   std::string path_;
-  std::string scan_error_;
   std::FILE* in_ = stdin;
   std::FILE* err_ = stderr;
   bool interactive_ = true;

@@ -9,15 +9,17 @@ namespace lumenfold {
 // One pass over the folder tests each name against every pattern of the
 // row: the same names, as often, as one search per pattern would give, and
 // the list is sorted afterwards anyway.
-ScanResult ScanFolder(const std::string& folder, int filter_index, FolderReader& reader) {
+ScanResult ScanFolder(const std::string& folder, int filter_index, FileSystem& fs) {
   const ScanFilterRow& row = ScanFilterFor(filter_index);
   ScanResult result;
-  const auto take = [&](std::string_view name) {
+  const auto take = [&](std::string_view name, FileKind kind) {
+    if (kind != FileKind::kFile || name.empty() || name.front() == '.') return;
     for (std::string_view pattern : row.patterns) {
       if (MatchesPattern(name, pattern)) result.names.emplace_back(name);
     }
   };
-  reader.ListFiles(folder, take, &result.error);
+  result.status = fs.ListFolder(folder, take);
+  if (!result.status.ok()) result.names.clear();
   std::sort(result.names.begin(), result.names.end(),
             [](const std::string& a, const std::string& b) { return NaturalLess(a, b); });
   result.file_count =

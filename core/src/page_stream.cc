@@ -29,9 +29,9 @@ std::string_view NameReplacement(char byte) {
 
 }  // namespace
 
-bool StringSink::Put(std::string_view bytes) {
+Status StringSink::Put(std::string_view bytes) {
   out_->append(bytes);
-  return true;
+  return Status::Ok();
 }
 
 PageStream::PageStream(ByteSink& sink) : sink_(sink), buffer_(new char[kCapacity]) {}
@@ -69,7 +69,7 @@ void PageStream::WriteName(std::string_view name) {
 void PageStream::AppendSlow(const char* data, std::size_t size) {
   if (!Flush()) return;
   if (size >= kCapacity) {
-    failed_ = !sink_.Put(std::string_view(data, size));
+    status_ = sink_.Put(std::string_view(data, size));
     return;
   }
   std::memcpy(buffer_.get(), data, size);
@@ -77,13 +77,13 @@ void PageStream::AppendSlow(const char* data, std::size_t size) {
 }
 
 bool PageStream::Flush() {
-  if (failed_) {
+  if (!status_.ok()) {
     used_ = 0;
     return false;
   }
-  if (used_ > 0) failed_ = !sink_.Put(std::string_view(buffer_.get(), used_));
+  if (used_ > 0) status_ = sink_.Put(std::string_view(buffer_.get(), used_));
   used_ = 0;
-  return !failed_;
+  return status_.ok();
 }
 
 }  // namespace lumenfold

@@ -53,6 +53,19 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
   }
 }
 
+// An output path with an empty bare name would write ".htm" somewhere.
+TEST_F(CliTest, AnOutputThatNamesNoFileIsAUsageError) {
+  Touch({"a.jpg"});
+  std::filesystem::create_directory(dir_ / "dir");
+  for (const std::string& output : {std::string(""), std::string("dir/"), dir_ / "dir/"}) {
+    const CliRun run = RunCli({"-o", output, Folder()}, RunningIn(Folder()));
+    EXPECT_EQ(run.status, 2) << output;
+    EXPECT_EQ(run.err, "lumenfold-cli: --output \"" + output + "\" names no file\n");
+  }
+  EXPECT_EQ(std::filesystem::directory_iterator(dir_ / "dir"), std::filesystem::directory_iterator());
+  EXPECT_FALSE(std::filesystem::exists(dir_ / ".htm"));
+}
+
 TEST_F(CliTest, HelpAndVersion) {
   EXPECT_EQ(RunCli({"--version"}).out, "lumenfold-cli " LUMENFOLD_VERSION "\n");
   const CliRun help = RunCli({"--help"});

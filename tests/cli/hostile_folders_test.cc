@@ -9,6 +9,7 @@
 #include "lumenfold/folder_scan.h"
 #include "lumenfold/generate.h"
 #include "lumenfold/natural_order.h"
+#include "lumenfold/posix_file_system.h"
 #include "run_cli.h"
 
 namespace lumenfold {
@@ -119,8 +120,8 @@ TEST_F(HostileFolderTest, FolderRemovedBetweenScanAndGenerate) {
   const std::string folder = dir_ / "pictures/";
   std::filesystem::create_directory(folder);
   WriteFile(folder + "a.jpg", "x");
-  HostFolderReader reader;
-  const ScanResult scan = ScanFolder(folder, 1, reader);
+  PosixFileSystem fs;
+  const ScanResult scan = ScanFolder(folder, 1, fs);
   ASSERT_EQ(scan.file_count, 1);
   std::filesystem::remove_all(folder);
 
@@ -133,7 +134,7 @@ TEST_F(HostileFolderTest, FolderRemovedBetweenScanAndGenerate) {
     void Report(const GenerateResult& result) override { outcome = result.outcome; }
     GenerateOutcome outcome = GenerateOutcome::kDone;
   } ui;
-  EXPECT_EQ(GeneratePage(folder + "DSC.htm", request, ui, FixedDate("d")).outcome,
+  EXPECT_EQ(GeneratePage(folder + "DSC.htm", request, ui, FixedDate("d"), fs).outcome,
             GenerateOutcome::kOpenError);
   EXPECT_EQ(ui.outcome, GenerateOutcome::kOpenError);
   EXPECT_FALSE(std::filesystem::exists(folder));

@@ -9,7 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../core/temp_dir.h"
@@ -59,6 +62,24 @@ inline int WaitFor(pid_t pid) {
 }
 
 }  // namespace detail
+
+// Waits until process `pid` holds a file in `folder` (which ends in '/')
+// open: the page it writes, named or not. False if it ended first.
+inline bool WaitUntilWriting(pid_t pid, const std::string& folder) {
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd/";
+  const std::string stat_path = "/proc/" + std::to_string(pid) + "/stat";
+  for (;;) {
+    std::error_code ignored;
+    for (const auto& fd : std::filesystem::directory_iterator(fds, ignored)) {
+      const std::string target = std::filesystem::read_symlink(fd.path(), ignored).string();
+      if (target.rfind(folder, 0) == 0) return true;
+    }
+    const std::string stat = ReadFile(stat_path);
+    const std::size_t state = stat.rfind(')') + 2;
+    if (stat.empty() || state >= stat.size() || stat[state] == 'Z') return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+}
 
 // Standard input is /dev/null, so the program sees no terminal.
 inline CliRun RunCli(const std::vector<std::string>& args, const CliSetup& setup = {}) {

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 
+#include "lumenfold/posix_file_system.h"
 #include "temp_dir.h"
 
 namespace lumenfold {
@@ -70,7 +71,7 @@ TEST(MatchesPattern, CaseStarsAndEveryName) {
 class ScanFolderTest : public ::testing::Test {
  protected:
   Names Scan(int filter_index) {
-    ScanResult result = ScanFolder(dir_.folder(), filter_index, reader_);
+    ScanResult result = ScanFolder(dir_.folder(), filter_index, fs_);
     EXPECT_EQ(result.file_count, static_cast<std::int32_t>(result.names.size()));
     return result.names;
   }
@@ -78,7 +79,7 @@ class ScanFolderTest : public ::testing::Test {
     for (const char* name : names) WriteFile(dir_ / name, "x");
   }
   TempDir dir_;
-  HostFolderReader reader_;
+  PosixFileSystem fs_;
 };
 
 TEST_F(ScanFolderTest, EachFilterListsItsFilesInNaturalOrder) {
@@ -113,17 +114,18 @@ TEST_F(ScanFolderTest, OnlyFilesAndLinksToFilesAreListed) {
 
 TEST_F(ScanFolderTest, NothingFoundIsAnEmptyListWithoutError) {
   Touch({"notes.txt"});
-  const ScanResult result = ScanFolder(dir_.folder(), 1, reader_);
+  const ScanResult result = ScanFolder(dir_.folder(), 1, fs_);
   EXPECT_TRUE(result.names.empty());
   EXPECT_EQ(result.file_count, 0);
-  EXPECT_EQ(result.error, "");
+  EXPECT_TRUE(result.status.ok()) << result.status.ToString();
 }
 
 TEST_F(ScanFolderTest, AMissingFolderListsNothingAndSaysWhy) {
-  const ScanResult result = ScanFolder(dir_ / "gone/", 4, reader_);
+  const ScanResult result = ScanFolder(dir_ / "gone/", 4, fs_);
   EXPECT_TRUE(result.names.empty());
   EXPECT_EQ(result.file_count, 0);
-  EXPECT_NE(result.error, "");
+  EXPECT_EQ(result.status.op(), Status::Op::kOpenFolder);
+  EXPECT_EQ(result.status.error_number(), ENOENT);
 }
 
 TEST_F(ScanFolderTest, AnUnreadableFolderListsNothing) {
@@ -131,8 +133,8 @@ TEST_F(ScanFolderTest, AnUnreadableFolderListsNothing) {
   chmod((dir_ / "").c_str(), 0);
   const int status = test::RunInChild(
       [&] {
-        const ScanResult result = ScanFolder(dir_.folder(), 4, reader_);
-        return result.names.empty() && !result.error.empty() ? 0 : 1;
+        const ScanResult result = ScanFolder(dir_.folder(), 4, fs_);
+        return result.names.empty() && result.status.op() == Status::Op::kOpenFolder ? 0 : 1;
       },
       /*as_nobody=*/true);
   chmod((dir_ / "").c_str(), 0777);
@@ -143,7 +145,7 @@ TEST_F(ScanFolderTest, EmptyFolderTextMeansTheCurrentFolder) {
   Touch({"here.gif"});
   const auto before = std::filesystem::current_path();
   std::filesystem::current_path(dir_.folder());
-  const ScanResult result = ScanFolder("", 3, reader_);
+  const ScanResult result = ScanFolder("", 3, fs_);
   std::filesystem::current_path(before);
   EXPECT_EQ(result.names, Names{"here.gif"});
 }

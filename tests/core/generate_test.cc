@@ -4,7 +4,9 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include "lumenfold/posix_file_system.h"
 #include "page_test_util.h"
+#include "scripted_ui.h"
 #include "temp_dir.h"
 
 namespace lumenfold {
@@ -13,6 +15,7 @@ namespace {
 using test::ModeOf;
 using test::ReadFile;
 using test::RunInChild;
+using test::ScriptedUi;
 using test::TempDir;
 using test::WriteFile;
 
@@ -49,21 +52,6 @@ TEST(GenerateTexts, MessagesAndQuestion) {
   EXPECT_EQ(OverwriteQuestion(long_path).substr(0, long_path.size() + 1), long_path + "\n");
 }
 
-class ScriptedUi final : public GenerateUi {
- public:
-  explicit ScriptedUi(bool answer) : answer_(answer) {}
-  bool ConfirmOverwrite(const std::string& path) override {
-    asked.push_back(path);
-    return answer_;
-  }
-  void Report(const GenerateResult& result) override { reports.push_back(result.outcome); }
-  std::vector<std::string> asked;
-  std::vector<GenerateOutcome> reports;
-
- private:
-  bool answer_;
-};
-
 class GeneratePageTest : public ::testing::Test {
  protected:
   GeneratePageTest() {
@@ -71,7 +59,7 @@ class GeneratePageTest : public ::testing::Test {
     path_ = dir_ / "DSC.htm";
   }
   GenerateOutcome Generate(ScriptedUi& ui) {
-    return GeneratePage(path_, request_, ui, date_).outcome;
+    return GeneratePage(path_, request_, ui, date_, fs_).outcome;
   }
   std::string ExpectedPage() const { return test::RenderPage(request_, "1/5/27"); }
   // Every entry of the folder: no temporary file may stay behind.
@@ -88,6 +76,7 @@ class GeneratePageTest : public ::testing::Test {
   PageRequest request_;
   std::string path_;
   FixedDate date_{"1/5/27"};
+  PosixFileSystem fs_;
 };
 
 TEST_F(GeneratePageTest, NewPageIsWrittenWholeWithTheUsualMode) {
@@ -150,13 +139,36 @@ TEST_F(GeneratePageTest, AnUnreadablePageIsStillConfirmedFirst) {
   EXPECT_EQ(ReadFile(path_), "old");
 }
 
-TEST_F(GeneratePageTest, LinkToAPageIsFollowedNotReplaced) {
-  WriteFile(dir_ / "real.htm", "old");
-  std::filesystem::create_symlink("real.htm", path_);
+// A link planted at the page path must not get the page written over the
+// file it leads to, which may be anyone's: the link itself is replaced.
+TEST_F(GeneratePageTest, ALinkAtThePagePathIsReplacedNotFollowed) {
+  TempDir elsewhere;
+  const std::string decoy = elsewhere / "decoy";
+  WriteFile(decoy, "decoy bytes");
+  for (const std::string& target : {decoy, std::string("missing.htm"), elsewhere.folder()}) {
+    std::filesystem::create_symlink(target, path_);
+    ScriptedUi declined(false);
+    EXPECT_EQ(Generate(declined), GenerateOutcome::kDeclined) << target;
+    EXPECT_TRUE(std::filesystem::is_symlink(path_)) << target;
+    ScriptedUi ui(true);
+    EXPECT_EQ(Generate(ui), GenerateOutcome::kDone) << target;
+    EXPECT_EQ(ui.asked, std::vector{path_});
+    EXPECT_FALSE(std::filesystem::is_symlink(path_)) << target;
+    EXPECT_EQ(ReadFile(path_), ExpectedPage());
+    EXPECT_EQ(Entries(), std::vector<std::string>{"DSC.htm"});
+    std::filesystem::remove(path_);
+  }
+  EXPECT_EQ(ReadFile(decoy), "decoy bytes");
+}
+
+// A linked folder on the way is a folder like any other.
+TEST_F(GeneratePageTest, ALinkedFolderOnTheWayIsFollowed) {
+  std::filesystem::create_directory(dir_ / "real");
+  std::filesystem::create_directory_symlink("real", dir_ / "linked");
+  path_ = dir_ / "linked/DSC.htm";
   ScriptedUi ui(true);
   EXPECT_EQ(Generate(ui), GenerateOutcome::kDone);
-  EXPECT_TRUE(std::filesystem::is_symlink(path_));
-  EXPECT_EQ(ReadFile(dir_ / "real.htm"), ExpectedPage());
+  EXPECT_EQ(ReadFile(dir_ / "real/DSC.htm"), ExpectedPage());
 }
 
 TEST_F(GeneratePageTest, OpenErrors) {
@@ -170,12 +182,12 @@ TEST_F(GeneratePageTest, OpenErrors) {
   EXPECT_TRUE(std::filesystem::is_directory(path_));
 
   // Something that is no regular file is confirmed, then never swapped.
-  ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0666), 0);
-  std::filesystem::create_symlink("fifo", dir_ / "pipe.htm");
+  ASSERT_EQ(mkfifo((dir_ / "pipe.htm").c_str(), 0666), 0);
   path_ = dir_ / "pipe.htm";
   EXPECT_EQ(Generate(ui), GenerateOutcome::kOpenError);
-  EXPECT_TRUE(std::filesystem::is_fifo(dir_ / "fifo"));
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"fifo", "folder.htm", "pipe.htm"}));
+  EXPECT_EQ(ui.asked, std::vector{path_});
+  EXPECT_TRUE(std::filesystem::is_fifo(path_));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"folder.htm", "pipe.htm"}));
 }
 
 // Permissions bind only an unprivileged user, so these run as one.
@@ -217,10 +229,12 @@ TEST_F(GeneratePageTest, AWriteFailureIsReportedAndKeepsTheOldPage) {
     const rlimit limit{100000, 100000};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 98;
     ScriptedUi ui(true);
-    const GenerateResult result = GeneratePage(path_, request_, ui, date_);
+    const GenerateResult result = GeneratePage(path_, request_, ui, date_, fs_);
     const bool reported = ui.reports == std::vector{GenerateOutcome::kWriteError};
-    return result.outcome == GenerateOutcome::kWriteError && reported && !result.reason.empty() ? 0
-                                                                                                : 1;
+    return result.outcome == GenerateOutcome::kWriteError && reported &&
+                   result.status.op() == Status::Op::kWrite && result.status.error_number() == EFBIG
+               ? 0
+               : 1;
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(ReadFile(path_), "old page");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace lumenfold {
 namespace {
 
@@ -67,11 +69,11 @@ TEST(PageStream, WritesLongerThanTheBufferArriveWholeAndInOrder) {
 class FullSink final : public ByteSink {
  public:
   explicit FullSink(std::size_t room) : room_(room) {}
-  bool Put(std::string_view bytes) override {
+  Status Put(std::string_view bytes) override {
     ++calls;
-    if (bytes.size() > room_) return false;
+    if (bytes.size() > room_) return Status::FromErrno(Status::Op::kWrite, "page", ENOSPC);
     room_ -= bytes.size();
-    return true;
+    return Status::Ok();
   }
   int calls = 0;
 
@@ -89,6 +91,7 @@ TEST(PageStream, AFailureIsReportedAndNothingIsAttemptedAfterIt) {
   out.Write(chunk);
   EXPECT_FALSE(out.Flush());
   EXPECT_EQ(sink.calls, calls);
+  EXPECT_EQ(out.status().ToString(), "write page: No space left on device");
 }
 
 TEST(PageStream, FlushReportsAFailureOfTheLastBytes) {

@@ -104,6 +104,40 @@ class FolderScanWindowTest : public QObject, private testing::WindowFixture {
     QVERIFY(testing::Shown().isEmpty());
   }
 
+  // A listing that breaks off part way (made to, by the preloaded shim) is
+  // told, and the window keeps what the last scan showed.
+  void listingBrokenOffPartWayKeepsTheWindow() {
+    testing::Touch(*dir_, {"a.jpg", "b.gif"});
+    Scan(dir_->folder(), 1);
+    const QString before = ScanState();
+    const std::string other = *dir_ / "other/";
+    std::filesystem::create_directory(other);
+    testing::Touch(*dir_, {"other/c.jpg", "other/d.jpg", "other/e.jpg"});
+    qputenv("LUMENFOLD_READDIR_FAIL_AFTER", "2");
+    Scan(other, 4);
+    qunsetenv("LUMENFOLD_READDIR_FAIL_AFTER");
+    QCOMPARE(testing::Shown(), QStringList{QStringLiteral("画像ﾃﾞｨﾚｸﾄﾘ read error")});
+    QCOMPARE(testing::Dialogs().boxes.back().caption, QStringLiteral("Lumenfold"));
+    QCOMPARE(testing::Dialogs().boxes.back().icon, vcl::TMsgIcon::None);
+    QCOMPARE(testing::Dialogs().boxes.back().buttons, vcl::TMsgButtons::Ok);
+    QCOMPARE(ScanState(), before);
+    QCOMPARE(Listed(), (Names{"a.jpg", "b.gif"}));
+    QCOMPARE(form_->OpenDialog1->FilterIndex, 4);  // The dialog keeps the pick, as always.
+  }
+
+  // Before any scan, a broken-off listing leaves the generate button off.
+  void listingBrokenOffBeforeAnyScanEnablesNothing() {
+    testing::Touch(*dir_, {"a.jpg"});
+    qputenv("LUMENFOLD_READDIR_FAIL_AFTER", "0");
+    Scan(dir_->folder(), 1);
+    qunsetenv("LUMENFOLD_READDIR_FAIL_AFTER");
+    QCOMPARE(testing::Shown().size(), 1);
+    QVERIFY(!form_->BitBtn4->Enabled());
+    QVERIFY(!form_->Label6->Enabled());
+    QVERIFY(form_->Label9->Caption().isEmpty());
+    QCOMPARE(form_->FileCountValue(), 0);
+  }
+
   void firstScanFindingNothingEnablesGenerate() {
     Scan(dir_->folder(), 1);
     QCOMPARE(form_->Label9->Caption(), QStringLiteral("0 個 "));

@@ -3,11 +3,13 @@
 #define LUMENFOLD_FOLDER_SCAN_H_
 
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "lumenfold/file_system.h"
+#include "lumenfold/status.h"
 
 namespace lumenfold {
 
@@ -28,36 +30,23 @@ const ScanFilterRow& ScanFilterFor(int filter_index);
 // matches every name, with or without a dot.
 bool MatchesPattern(std::string_view name, std::string_view pattern);
 
-// How a folder's entries are read; a test may stand in for the file system.
-class FolderReader {
- public:
-  virtual ~FolderReader() = default;
-  // Calls `take` with the name of every listable entry of `folder` (an empty
-  // folder text means the current folder). Returns false, with the system's
-  // reason in `error`, when the folder cannot be read; entries given before
-  // a failure stay given.
-  virtual bool ListFiles(const std::string& folder,
-                         const std::function<void(std::string_view)>& take, std::string* error) = 0;
-};
-
-// Lists regular files and symbolic links to regular files. Never lists
-// names beginning with '.', directories, links to directories, dangling or
-// looping links, FIFOs, sockets or devices.
-class HostFolderReader final : public FolderReader {
- public:
-  bool ListFiles(const std::string& folder, const std::function<void(std::string_view)>& take,
-                 std::string* error) override;
-};
-
 struct ScanResult {
   std::vector<std::string> names;  // Bare names, in list order.
   std::int32_t file_count = 0;     // The number of names listed.
-  std::string error;               // Why the folder could not be read; else empty.
+  // Why the folder could not be read. A folder that could not be opened
+  // (kOpenFolder) lists nothing; a listing that broke off part way
+  // (kReadFolder) is no list at all: its names are dropped.
+  Status status;
 };
 
 // Lists every file of `folder` that matches a pattern of the filter's row,
-// once for every pattern it matches, sorted in natural order.
-ScanResult ScanFolder(const std::string& folder, int filter_index, FolderReader& reader);
+// once for every pattern it matches, sorted in natural order. Files are
+// regular files and links to them; names beginning with '.' are the host's
+// hidden files and are never listed.
+ScanResult ScanFolder(const std::string& folder, int filter_index, FileSystem& fs);
+
+// The window's message for a listing that broke off part way.
+inline constexpr std::string_view kScanReadErrorText = "画像ﾃﾞｨﾚｸﾄﾘ read error";
 
 }  // namespace lumenfold
 

@@ -3,11 +3,14 @@
 #ifndef LUMENFOLD_GENERATE_H_
 #define LUMENFOLD_GENERATE_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "lumenfold/date_source.h"
+#include "lumenfold/file_system.h"
 #include "lumenfold/page_request.h"
+#include "lumenfold/status.h"
 
 namespace lumenfold {
 
@@ -28,8 +31,12 @@ enum class GenerateOutcome {
 };
 
 struct GenerateResult {
-  GenerateOutcome outcome;
-  std::string reason;  // The system's word on an open or write error.
+  GenerateOutcome outcome = GenerateOutcome::kDone;
+  Status status;  // What failed, for an open or write error.
+  // What changed hands when a page replaced a file (kDone only):
+  std::uint64_t other_links = 0;  // Other names of the old file; they keep the old page.
+  bool owner_lost = false;        // The old file's owner or group could not be kept.
+  Status folder_sync;             // The page is in place, but its folder could not be synced.
 };
 
 // The front end's side of the command: the question and the report.
@@ -42,11 +49,12 @@ class GenerateUi {
   virtual void Report(const GenerateResult& result) = 0;
 };
 
-// Writes the page for `request` to `output_path`. The request's OutputName
-// must already be the bare name of `output_path`, so the page leaves itself
-// out.
+// Writes the page for `request` to `output_path` on `fs`. The request's
+// OutputName must already be the bare name of `output_path`, so the page
+// leaves itself out. Anything at the path but a folder is asked about and
+// then replaced; a link there is replaced itself, never followed.
 GenerateResult GeneratePage(const std::string& output_path, const PageRequest& request,
-                            GenerateUi& ui, const DateSource& date);
+                            GenerateUi& ui, const DateSource& date, FileSystem& fs);
 
 // The window's texts.
 inline constexpr std::string_view kNothingToProcessText = "処理するﾌｧｲﾙがありません";

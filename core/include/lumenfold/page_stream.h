@@ -8,21 +8,23 @@
 #include <string>
 #include <string_view>
 
+#include "lumenfold/status.h"
+
 namespace lumenfold {
 
 // Where the page's bytes end up: a file, or memory.
 class ByteSink {
  public:
   virtual ~ByteSink() = default;
-  // Takes all of `bytes`, or returns false when they could not be stored.
-  virtual bool Put(std::string_view bytes) = 0;
+  // Takes all of `bytes`, or says why they could not be stored.
+  virtual Status Put(std::string_view bytes) = 0;
 };
 
 // Appends to a string the caller owns.
 class StringSink final : public ByteSink {
  public:
   explicit StringSink(std::string* out) : out_(out) {}
-  bool Put(std::string_view bytes) override;
+  Status Put(std::string_view bytes) override;
 
  private:
   std::string* out_;
@@ -50,7 +52,9 @@ class PageStream {
   // Hands the buffered bytes to the sink. True while nothing has failed.
   bool Flush();
 
-  bool ok() const { return !failed_; }
+  bool ok() const { return status_.ok(); }
+  // The sink's first failure; success while there was none.
+  const Status& status() const { return status_; }
 
  private:
   void Append(const char* data, std::size_t size) {
@@ -68,7 +72,7 @@ class PageStream {
   ByteSink& sink_;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
-  bool failed_ = false;
+  Status status_;
 };
 
 }  // namespace lumenfold

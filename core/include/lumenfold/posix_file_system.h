@@ -1,0 +1,39 @@
+// The file system of the machine we run on.
+#ifndef LUMENFOLD_POSIX_FILE_SYSTEM_H_
+#define LUMENFOLD_POSIX_FILE_SYSTEM_H_
+
+#include "lumenfold/file_system.h"
+
+namespace lumenfold {
+
+// Lists entries as the directory reports them, asking the file's own kind
+// only of links and of entries whose kind the directory does not tell.
+//
+// A new page is written as an unnamed file (O_TMPFILE) where the file system
+// allows it, and gets a hidden name beside the page only to be renamed over
+// it; elsewhere it is written under that hidden name from the start. While
+// a hidden name exists, SIGINT, SIGTERM and SIGHUP (unless the program has
+// its own handler for them or ignores them) first remove it, then end the
+// process as the signal would.
+class PosixFileSystem final : public FileSystem {
+ public:
+  enum class TempFiles {
+    kUnnamedWhereAllowed,
+    kNamedOnly,  // As on a file system without O_TMPFILE.
+  };
+
+  explicit PosixFileSystem(TempFiles temp_files = TempFiles::kUnnamedWhereAllowed)
+      : temp_files_(temp_files) {}
+
+  Status ListFolder(const std::string& folder, const EntryVisitor& visit) override;
+  Status Look(const std::string& path, PathInfo* info) override;
+  Status CreatePage(const std::string& path, const PathInfo& replaced,
+                    std::unique_ptr<NewPage>* page) override;
+
+ private:
+  TempFiles temp_files_;
+};
+
+}  // namespace lumenfold
+
+#endif  // LUMENFOLD_POSIX_FILE_SYSTEM_H_

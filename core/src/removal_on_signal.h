@@ -1,0 +1,39 @@
+// Removing a half-made file when the user interrupts the program.
+#ifndef LUMENFOLD_CORE_SRC_REMOVAL_ON_SIGNAL_H_
+#define LUMENFOLD_CORE_SRC_REMOVAL_ON_SIGNAL_H_
+
+#include <csignal>
+#include <string>
+
+namespace lumenfold {
+
+// Blocks SIGINT, SIGTERM and SIGHUP for its lifetime, so that a name can be
+// made and its removal arranged with nothing in between.
+class BlockedStopSignals {
+ public:
+  BlockedStopSignals();
+  ~BlockedStopSignals();
+  BlockedStopSignals(const BlockedStopSignals&) = delete;
+  BlockedStopSignals& operator=(const BlockedStopSignals&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+// While it lives, SIGINT, SIGTERM and SIGHUP remove `path` and then end the
+// process as the signal would have. Signals the program ignores or handles
+// itself are left to it. One at a time: the process writes one page at once.
+class RemovalOnSignal {
+ public:
+  explicit RemovalOnSignal(const std::string& path);
+  ~RemovalOnSignal();
+  RemovalOnSignal(const RemovalOnSignal&) = delete;
+  RemovalOnSignal& operator=(const RemovalOnSignal&) = delete;
+
+ private:
+  bool installed_[3] = {};
+};
+
+}  // namespace lumenfold
+
+#endif  // LUMENFOLD_CORE_SRC_REMOVAL_ON_SIGNAL_H_

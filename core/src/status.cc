@@ -1,0 +1,46 @@
+#include "lumenfold/status.h"
+
+#include <cstring>
+
+namespace lumenfold {
+
+Status Status::FromErrno(Op op, std::string path, int error) {
+  return Status(op, std::move(path), std::strerror(error), error);
+}
+
+Status Status::Failed(Op op, std::string path, std::string reason) {
+  return Status(op, std::move(path), std::move(reason), 0);
+}
+
+std::string_view OpName(Status::Op op) {
+  switch (op) {
+    case Status::Op::kNone:
+      return "ok";
+    case Status::Op::kOpenFolder:
+      return "open folder";
+    case Status::Op::kReadFolder:
+      return "read folder";
+    case Status::Op::kLook:
+      return "look at";
+    case Status::Op::kCreate:
+      return "create";
+    case Status::Op::kWrite:
+      return "write";
+    case Status::Op::kSync:
+      return "sync";
+    case Status::Op::kClose:
+      return "close";
+    case Status::Op::kRename:
+      return "rename";
+    case Status::Op::kSyncFolder:
+      return "sync folder";
+  }
+  return "?";
+}
+
+std::string Status::ToString() const {
+  if (ok()) return "OK";
+  return std::string(OpName(op_)) + " " + path_ + ": " + reason_;
+}
+
+}  // namespace lumenfold

@@ -1,0 +1,171 @@
+// lumenfold-cli on a file system that fails or is hostile: a listing that
+// breaks off, a link planted at the page path, a run killed mid-write, a
+// page shared with other names or owners.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "run_cli.h"
+
+namespace lumenfold {
+namespace {
+
+using test::CliRun;
+using test::CliSetup;
+using test::ReadFile;
+using test::RunCli;
+using test::TempDir;
+using test::WriteFile;
+
+std::size_t Lines(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+CliSetup ListingFailsAfter(int entries) {
+  CliSetup setup;
+  setup.environment = {std::string("LD_PRELOAD=") + LUMENFOLD_READDIR_SHIM,
+                       "LUMENFOLD_READDIR_FAIL_AFTER=" + std::to_string(entries),
+                       // The shim comes before the sanitizers' runtime in a sanitized build.
+                       "ASAN_OPTIONS=verify_asan_link_order=0"};
+  return setup;
+}
+
+class FailingFileSystemTest : public ::testing::Test {
+ protected:
+  FailingFileSystemTest() {
+    for (int i = 0; i < 50; ++i) WriteFile(dir_ / ("IMG_" + std::to_string(i) + ".jpg"), "x");
+    WriteFile(Page(), "old page");
+  }
+  std::string Folder() const { return dir_ / ""; }
+  std::string Page() const { return dir_ / "DSC.htm"; }
+  TempDir dir_;
+};
+
+// Reading the folder fails for real, part way, under the program: it must
+// not take the names it got for the whole folder.
+TEST_F(FailingFileSystemTest, AListingThatBreaksOffWritesNothing) {
+  for (const int entries : {0, 10, 40}) {
+    const CliRun run = RunCli({"-y", Folder()}, ListingFailsAfter(entries));
+    EXPECT_EQ(run.status, 1) << entries;
+    EXPECT_EQ(run.err, "lumenfold-cli: reading " + Folder() +
+                           " failed part way: Input/output error; nothing was written\n");
+    EXPECT_EQ(ReadFile(Page()), "old page") << entries;
+  }
+  const CliRun list = RunCli({"--list", Folder()}, ListingFailsAfter(10));
+  EXPECT_EQ(list.status, 1);
+  EXPECT_EQ(list.out, "");
+  EXPECT_EQ(Lines(list.err), 1u) << list.err;
+  // The shim lets a listing through that ends before its limit.
+  EXPECT_EQ(RunCli({"-y", "-q", Folder()}, ListingFailsAfter(100)).status, 0);
+  EXPECT_NE(ReadFile(Page()), "old page");
+}
+
+// In a folder anyone may write to, another user plants a link at the page
+// path to a file of root's: root's run replaces the link, not the file.
+TEST_F(FailingFileSystemTest, APlantedLinkIsReplacedAndItsTargetKeepsItsBytes) {
+  TempDir elsewhere;
+  const std::string decoy = elsewhere / "decoy";
+  WriteFile(decoy, "decoy bytes");
+  chmod(Folder().c_str(), 01777);
+  std::filesystem::remove(Page());
+  std::filesystem::create_symlink(decoy, Page());
+  lchown(Page().c_str(), 65534, 65534);
+
+  const CliRun kept = RunCli({Folder()});
+  EXPECT_EQ(kept.status, 1);
+  EXPECT_EQ(kept.err, "lumenfold-cli: " + Page() + " exists; kept it (use --yes to replace it)\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(Page()));
+
+  const CliRun run = RunCli({"-y", Folder()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "lumenfold-cli: wrote " + Page() + "\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(Page()));
+  EXPECT_NE(ReadFile(Page()).find("IMG_49.jpg"), std::string::npos);
+  EXPECT_EQ(ReadFile(decoy), "decoy bytes");
+}
+
+TEST_F(FailingFileSystemTest, OtherNamesOfTheReplacedPageAreToldOf) {
+  ASSERT_EQ(link(Page().c_str(), (dir_ / "other.htm").c_str()), 0);
+  const CliRun run = RunCli({"-y", Folder()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "lumenfold-cli: warning: replaced " + Page() +
+                         ": 1 other hard link keeps the old page\n"
+                         "lumenfold-cli: wrote " +
+                         Page() + "\n");
+  EXPECT_EQ(ReadFile(dir_ / "other.htm"), "old page");
+  EXPECT_NE(ReadFile(Page()), "old page");
+}
+
+// A user who may write root's page, but not give a file to root, replaces
+// it with a page of their own, and is told.
+TEST_F(FailingFileSystemTest, AnOwnerThatCannotBeKeptIsToldOf) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to set up another user's page";
+  chown(Folder().c_str(), 65534, 65534);
+  chmod(Page().c_str(), 0666);
+  CliSetup setup;
+  setup.as_nobody = true;
+  const CliRun run = RunCli({"-y", Folder()}, setup);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(
+      run.err.find("warning: replaced " + Page() + ": its owner and group could not be kept\n"),
+      std::string::npos)
+      << run.err;
+  EXPECT_EQ(Lines(run.err), 2u) << run.err;
+  struct stat st {};
+  stat(Page().c_str(), &st);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_mode & 07777, 0666u);
+}
+
+// Whatever ends a run while it writes the page of a big folder, the old
+// page stays whole and no file of the run is left.
+TEST(KilledRunTest, LeavesNoFileBehindAndAWholePage) {
+  TempDir dir;
+  constexpr int kEntries = 200000;
+  for (int i = 0; i < kEntries; ++i) {
+    const int fd = open((dir / ("IMG_" + std::to_string(i) + ".jpg")).c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0) << i;
+    close(fd);
+  }
+  const std::string page = dir / "DSC.htm";
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+    bool killed_mid_write = false;
+    for (int attempt = 0; attempt < 20 && !killed_mid_write; ++attempt) {
+      WriteFile(page, "old page");
+      const pid_t pid = fork();
+      if (pid == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        test::detail::ExecCli({"-y", "-q", "-s", "3", dir / ""}, {});
+      }
+      const bool writing = test::WaitUntilWriting(pid, dir / "");
+      if (writing) kill(pid, signal_number);
+      int status = 0;
+      waitpid(pid, &status, 0);
+      ASSERT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) == 0) << status;
+      // Too late, the new page is in place: then it must be whole.
+      const std::string now = ReadFile(page);
+      if (now != "old page") {
+        EXPECT_EQ(now.substr(now.size() - 9), "</HTML>\r\n");
+      }
+      killed_mid_write = writing && WIFSIGNALED(status) && now == "old page";
+    }
+    ASSERT_TRUE(killed_mid_write) << signal_number;
+    std::size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "")) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == "DSC.htm" || name.rfind("IMG_", 0) == 0) << name;
+      ++entries;
+    }
+    EXPECT_EQ(entries, kEntries + 1u) << signal_number;
+  }
+}
+
+}  // namespace
+}  // namespace lumenfold

@@ -1,0 +1,143 @@
+// The host's file system: how a new page comes into being, and what an
+// interrupted run leaves (nothing).
+#include "lumenfold/posix_file_system.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "lumenfold/page_file.h"
+#include "temp_dir.h"
+
+namespace lumenfold {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+using Names = std::vector<std::string>;
+using TempFiles = PosixFileSystem::TempFiles;
+
+Names Entries(const TempDir& dir) {
+  Names names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.folder())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Runs `body` in a child process; the signal that ended it, or 0.
+int SignalEndingChild(const std::function<void()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    body();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+class PosixPageTest : public ::testing::TestWithParam<TempFiles> {
+ protected:
+  PosixPageTest() : fs_(GetParam()), path_(dir_ / "DSC.htm") {}
+
+  // Writes a page of 1 MB at the page path, calling `midway` after half of it
+  // reached the file.
+  Status Write(const std::function<void()>& midway) {
+    PathInfo there;
+    EXPECT_TRUE(fs_.Look(path_, &there).ok());
+    std::unique_ptr<NewPage> page;
+    return WritePageFile(
+        fs_, path_, there,
+        [&](PageStream& out) {
+          const std::string half(512 * 1024, 'x');
+          out.Write(half);
+          out.Flush();
+          midway();
+          out.Write(half);
+        },
+        &page);
+  }
+
+  TempDir dir_;
+  PosixFileSystem fs_;
+  std::string path_;
+};
+
+// While the page is written, an unnamed file shows in no listing; a named
+// one is hidden, and the page keeps its old bytes until the end.
+TEST_P(PosixPageTest, TheNewPageHasNoVisibleNameUntilItIsWhole) {
+  WriteFile(path_, "old");
+  Names during;
+  const Status status = Write([&] {
+    during = Entries(dir_);
+    EXPECT_EQ(ReadFile(path_), "old");
+  });
+  ASSERT_TRUE(status.ok()) << status.ToString();
+  if (GetParam() == TempFiles::kUnnamedWhereAllowed) {
+    EXPECT_EQ(during, Names{"DSC.htm"});
+  } else {
+    ASSERT_EQ(during.size(), 2u);
+    EXPECT_EQ(during[0].rfind(".lumenfold-", 0), 0u) << during[0];
+  }
+  EXPECT_EQ(ReadFile(path_).size(), 1024 * 1024u);
+  EXPECT_EQ(Entries(dir_), Names{"DSC.htm"});
+}
+
+TEST_P(PosixPageTest, AStopSignalMidWriteRemovesWhatTheRunMadeAndEndsIt) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    WriteFile(path_, "old");
+    const int ended_by = SignalEndingChild([&] { Write([&] { raise(signal_number); }); });
+    EXPECT_EQ(ended_by, signal_number);
+    EXPECT_EQ(Entries(dir_), Names{"DSC.htm"}) << signal_number;
+    EXPECT_EQ(ReadFile(path_), "old") << signal_number;
+  }
+}
+
+// A program that ignores a signal, or handles it itself, keeps it so.
+TEST_P(PosixPageTest, SignalsTheProgramTakesCareOfAreLeftToIt) {
+  const int ended_by = SignalEndingChild([&] {
+    signal(SIGHUP, SIG_IGN);
+    if (!Write([] { raise(SIGHUP); }).ok()) _exit(1);
+    struct sigaction now {};
+    sigaction(SIGTERM, nullptr, &now);
+    if (now.sa_handler != SIG_DFL) _exit(2);  // Given back after the page.
+    _exit(ReadFile(path_).size() == 1024 * 1024u ? 0 : 3);
+  });
+  EXPECT_EQ(ended_by, 0);
+  EXPECT_EQ(ReadFile(path_).size(), 1024 * 1024u);
+}
+
+INSTANTIATE_TEST_SUITE_P(TempFiles, PosixPageTest,
+                         ::testing::Values(TempFiles::kUnnamedWhereAllowed, TempFiles::kNamedOnly),
+                         [](const auto& instance) {
+                           return instance.param == TempFiles::kNamedOnly ? "Named" : "Unnamed";
+                         });
+
+TEST(PosixFileSystem, LookDoesNotFollowALink) {
+  TempDir dir;
+  WriteFile(dir / "file", "x");
+  std::filesystem::create_symlink("file", dir / "link");
+  std::filesystem::create_symlink("gone", dir / "dangling");
+  PosixFileSystem fs;
+  const struct {
+    std::string name;
+    FileKind kind;
+  } cases[] = {{"file", FileKind::kFile},       {"link", FileKind::kLink},
+               {"dangling", FileKind::kLink},   {"", FileKind::kDirectory},
+               {"missing", FileKind::kMissing}, {"file/below", FileKind::kMissing}};
+  for (const auto& c : cases) {
+    PathInfo info;
+    EXPECT_TRUE(fs.Look(dir / c.name, &info).ok()) << c.name;
+    EXPECT_EQ(info.kind, c.kind) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace lumenfold
