@@ -47,6 +47,15 @@ class PageStream {
   // every other byte stays as it is.
   void WriteName(std::string_view name);
 
+  // A file name as a relative address (SRC, HREF), so that the link reaches
+  // that very file and nothing else. As WriteName, and besides written as '%'
+  // and two upper-case hex digits: control bytes, which browsers drop from
+  // addresses; '\', ':' and '?', which would make a path, a scheme or a
+  // query of the name; a blank that starts or ends the name, which browsers
+  // trim; and, in a name that is not UTF-8, every byte from 0x80 up, which
+  // the browser would otherwise re-encode. '#' and '%' stay as they are.
+  void WriteAddress(std::string_view name);
+
   // Hands the buffered bytes to the sink. True while nothing has failed.
   bool Flush();
 
@@ -62,6 +71,7 @@ class PageStream {
     }
   }
   void AppendSlow(const char* data, std::size_t size);
+  void AppendEscaped(unsigned char byte);
 
   static constexpr std::size_t kCapacity = 64 * 1024;
 
