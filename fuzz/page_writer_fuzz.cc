@@ -76,13 +76,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (page[i] == '\n') Check(i > 0 && page[i - 1] == '\r');
     if (page[i] == '\r' && !typed_cr) Check(i + 1 < page.size() && page[i + 1] == '\n');
   }
+  const bool page_utf8 = !lumenfold::InspectPageCharset(request, "12/11/26").first_not_utf8;
   const std::size_t walked = lumenfold::EntriesToWalk(request);
   for (std::size_t i = 0; i < walked; ++i) {
     const std::string& name = request.Names[i];
     if (lumenfold::ClassifyEntry(name, request.OutputName) == lumenfold::EntryKind::SkippedEntry) {
       continue;
     }
-    const std::string ref = lumenfold::test::AddressAsWritten(name) + "\"";
+    const std::string ref = lumenfold::test::AddressAsWritten(name, page_utf8) + "\"";
     Check(page.find("SRC=\"" + ref) != std::string::npos ||
           page.find("HREF=\"" + ref) != std::string::npos);
   }

@@ -74,7 +74,9 @@ void WriteFooter(PageStream& out, const PageRequest& request, std::string_view d
 // page is still streamed and never held whole.
 void WritePage(PageStream& out, const PageRequest& request, const DateSource& date) {
   const std::string date_text = request.StampDate ? date.ShortDate() : std::string();
-  if (InspectPageCharset(request, date_text).NeedsByteOrderMark()) out.Write(kUtf8ByteOrderMark);
+  const PageCharset charset = InspectPageCharset(request, date_text);
+  out.SetPageIsUtf8(!charset.first_not_utf8);
+  if (charset.NeedsByteOrderMark()) out.Write(kUtf8ByteOrderMark);
   WriteTop(out, request);
   WriteTable(out, request);
   WriteFooter(out, request, date_text);

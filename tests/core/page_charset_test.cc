@@ -104,6 +104,12 @@ TEST(PageCharset, NamesTheFirstTextThatIsNotUtf8InPageOrder) {
   EXPECT_EQ(charset.first_not_utf8->text, "n\xFF.gif");
   EXPECT_FALSE(charset.ascii_only);
 
+  // On that page, no address keeps a raw high byte: the browser's guess
+  // would change it.
+  const std::string page = RenderPage(request);
+  EXPECT_NE(page.find("SRC=\"n%FF.gif\""), std::string::npos);
+  EXPECT_NE(page.find("HREF=\"m%FE.zip\""), std::string::npos);
+
   request.Wallpaper = "\xC0\xAF.gif";
   charset = InspectPageCharset(request, "");
   EXPECT_EQ(charset.first_not_utf8->what, "wallpaper");

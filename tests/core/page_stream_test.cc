@@ -87,6 +87,18 @@ TEST(PageStream, AddressesEscapeWhatWouldSendTheLinkElsewhere) {
   }
 }
 
+TEST(PageStream, OnAPageThatIsNotUtf8AddressesKeepNoHighByte) {
+  std::string bytes;
+  StringSink sink(&bytes);
+  PageStream out(sink);
+  out.SetPageIsUtf8(false);
+  out.WriteAddress("\xE8\xA1\xA8 a:b.jpg");
+  out.Write(" ");
+  out.WriteName("\xE8\xA1\xA8");
+  out.Flush();
+  EXPECT_EQ(bytes, "%E8%A1%A8 a%3Ab.jpg \xE8\xA1\xA8");
+}
+
 TEST(PageStream, WritesLongerThanTheBufferArriveWholeAndInOrder) {
   std::string expected;
   std::string bytes;

@@ -52,9 +52,15 @@ class PageStream {
   // and two upper-case hex digits: control bytes, which browsers drop from
   // addresses; '\', ':' and '?', which would make a path, a scheme or a
   // query of the name; a blank that starts or ends the name, which browsers
-  // trim; and, in a name that is not UTF-8, every byte from 0x80 up, which
-  // the browser would otherwise re-encode. '#' and '%' stay as they are.
+  // trim; and, in a name that is not UTF-8 or on a page that is not, every
+  // byte from 0x80 up, which the browser would otherwise decode as another
+  // encoding and re-encode. '#' and '%' stay as they are.
   void WriteAddress(std::string_view name);
+
+  // Whether the page as a whole is UTF-8 (true until told otherwise). A page
+  // that is not is read in a guessed encoding, in which no raw byte from
+  // 0x80 up in an address keeps its value.
+  void SetPageIsUtf8(bool utf8) { page_is_utf8_ = utf8; }
 
   // Hands the buffered bytes to the sink. True while nothing has failed.
   bool Flush();
@@ -79,6 +85,7 @@ class PageStream {
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
   bool failed_ = false;
+  bool page_is_utf8_ = true;
 };
 
 }  // namespace lumenfold
