@@ -173,9 +173,13 @@ async function checkPage(context, album, layout, way) {
   const seen = await page.evaluate(async (fetchable) => {
     const digest = async (url) => {
       if (!fetchable) return null;
-      const reply = await fetch(url);
-      const hash = await crypto.subtle.digest('SHA-256', await reply.arrayBuffer());
-      return { status: reply.status, hash: [...new Uint8Array(hash)].map((b) => b.toString(16).padStart(2, '0')).join('') };
+      try {
+        const reply = await fetch(url);
+        const hash = await crypto.subtle.digest('SHA-256', await reply.arrayBuffer());
+        return { status: reply.status, hash: [...new Uint8Array(hash)].map((b) => b.toString(16).padStart(2, '0')).join('') };
+      } catch (error) {
+        return { status: String(error), hash: null };
+      }
     };
     const images = [...document.images];
     const links = [...document.links];
