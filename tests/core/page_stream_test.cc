@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace lumenfold {
 namespace {
 
-std::string Written(void (*write)(PageStream&)) {
+std::string Written(const std::function<void(PageStream&)>& write) {
   std::string bytes;
   StringSink sink(&bytes);
   PageStream out(sink);
@@ -37,12 +39,7 @@ TEST(PageStream, NamesKeepEveryByteButTheThreeThatBreakMarkup) {
       {"", ""},
   };
   for (const auto& c : cases) {
-    std::string bytes;
-    StringSink sink(&bytes);
-    PageStream out(sink);
-    out.WriteName(c.name);
-    out.Flush();
-    EXPECT_EQ(bytes, c.written) << c.name;
+    EXPECT_EQ(Written([&](PageStream& o) { o.WriteName(c.name); }), c.written) << c.name;
   }
 }
 
@@ -78,25 +75,18 @@ TEST(PageStream, AddressesEscapeWhatWouldSendTheLinkElsewhere) {
       {"\xE8\xA1.jpg", "%E8%A1.jpg"},                          // cut short
   };
   for (const auto& c : cases) {
-    std::string bytes;
-    StringSink sink(&bytes);
-    PageStream out(sink);
-    out.WriteAddress(c.name);
-    out.Flush();
-    EXPECT_EQ(bytes, c.written) << c.name;
+    EXPECT_EQ(Written([&](PageStream& o) { o.WriteAddress(c.name); }), c.written) << c.name;
   }
 }
 
 TEST(PageStream, OnAPageThatIsNotUtf8AddressesKeepNoHighByte) {
-  std::string bytes;
-  StringSink sink(&bytes);
-  PageStream out(sink);
-  out.SetPageIsUtf8(false);
-  out.WriteAddress("\xE8\xA1\xA8 a:b.jpg");
-  out.Write(" ");
-  out.WriteName("\xE8\xA1\xA8");
-  out.Flush();
-  EXPECT_EQ(bytes, "%E8%A1%A8 a%3Ab.jpg \xE8\xA1\xA8");
+  EXPECT_EQ(Written([](PageStream& o) {
+              o.SetPageIsUtf8(false);
+              o.WriteAddress("\xE8\xA1\xA8 a:b.jpg");
+              o.Write(" ");
+              o.WriteName("\xE8\xA1\xA8");
+            }),
+            "%E8%A1%A8 a%3Ab.jpg \xE8\xA1\xA8");
 }
 
 TEST(PageStream, WritesLongerThanTheBufferArriveWholeAndInOrder) {
