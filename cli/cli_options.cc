@@ -57,7 +57,10 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, int* exit_code
   app.add_flag("--hide-names", page.HideNames, "Hide the names of pictures");
   app.add_flag("--stamp-date", page.StampDate, "Put the date at the foot");
   app.add_flag("-y,--yes", options.yes, "Overwrite an existing page without asking");
-  app.add_flag("--list", options.list, "Only print the names found, one a line");
+  CLI::Option* list =
+      app.add_flag("--list", options.list, "Only print the names found, one a line, byte for byte");
+  app.add_flag("-0,--null", options.null, "With --list: end each name with a NUL byte, not a line feed")
+      ->needs(list);
   app.add_flag("-q,--quiet", options.quiet, "Print nothing on success");
   try {
     app.parse(argc, argv);

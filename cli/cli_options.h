@@ -17,6 +17,7 @@ struct CliOptions {
   PageRequest page;                   // Texts, colour, size and the four options.
   bool yes = false;
   bool list = false;
+  bool null = false;  // --list ends each name with a NUL byte.
   bool quiet = false;
 };
 

@@ -8,8 +8,10 @@
 #include "lumenfold/generate.h"
 #include "lumenfold/link_check.h"
 #include "lumenfold/name_rules.h"
+#include "lumenfold/page_charset.h"
 #include "lumenfold/posix_file_system.h"
 #include "lumenfold/system_date.h"
+#include "terminal_text.h"
 #include "terminal_ui.h"
 
 namespace lumenfold::cli {
@@ -26,18 +28,20 @@ std::string FolderText(const std::string& folder) {
 int ReportScanFailure(const Status& status, const std::string& folder) {
   if (status.op() == Status::Op::kReadFolder) {
     std::fprintf(stderr, "lumenfold-cli: reading %s failed part way: %s; nothing was written\n",
-                 folder.c_str(), status.reason().c_str());
+                 Shown(folder).c_str(), status.reason().c_str());
   } else {
-    std::fprintf(stderr, "lumenfold-cli: cannot read %s: %s\n", folder.c_str(),
+    std::fprintf(stderr, "lumenfold-cli: cannot read %s: %s\n", Shown(folder).c_str(),
                  status.reason().c_str());
   }
   return 1;
 }
 
-int PrintList(const ScanResult& scan) {
+// The names as they are, for programs: each ended by `end` (a line feed, or
+// a NUL byte so that names holding line feeds can be told apart).
+int PrintList(const ScanResult& scan, char end) {
   for (const std::string& name : scan.names) {
     std::fwrite(name.data(), 1, name.size(), stdout);
-    std::fputc('\n', stdout);
+    std::fputc(end, stdout);
   }
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
@@ -49,9 +53,19 @@ void WarnAboutLinks(const PageRequest& page) {
     if (const auto part = LinkBreakingPart(name)) {
       std::fprintf(stderr,
                    "lumenfold-cli: warning: the link to \"%s\" will miss the file: "
-                   "browsers read \"%.*s\" in it as part of the address\n",
-                   name.c_str(), static_cast<int>(part->size()), part->data());
+                   "browsers read \"%s\" in it as part of the address\n",
+                   Shown(name).c_str(), std::string(*part).c_str());
     }
+  }
+}
+
+// A page that is not UTF-8 carries no mark, and browsers guess its encoding.
+void WarnAboutCharset(const PageRequest& page, std::string_view date_text) {
+  if (const auto text = InspectPageCharset(page, date_text).first_not_utf8) {
+    std::fprintf(stderr,
+                 "lumenfold-cli: warning: the page is not UTF-8, so browsers may show it "
+                 "wrongly: the %s \"%s\" is not UTF-8\n",
+                 std::string(text->what).c_str(), Shown(text->text).c_str());
   }
 }
 
@@ -60,7 +74,7 @@ int Run(CliOptions options) {
   PosixFileSystem fs;
   ScanResult scan = ScanFolder(folder, options.filter_index, fs);
   if (!scan.status.ok()) return ReportScanFailure(scan.status, options.folder);
-  if (options.list) return PrintList(scan);
+  if (options.list) return PrintList(scan, options.null ? '\0' : '\n');
 
   const int save_filter = options.html ? 2 : 1;
   const std::string path = OutputPathFor(options.output.value_or(folder + "DSC.htm"), save_filter);
@@ -68,11 +82,17 @@ int Run(CliOptions options) {
   page.Names = std::move(scan.names);
   page.FileCount = scan.file_count;
   page.OutputName = std::string(BareName(path, PathSyntax::kHost));
-  if (!options.quiet) WarnAboutLinks(page);
+  // Taken once, so that the warnings judge the very date the page holds.
+  const FixedDate date(page.StampDate ? DateFromEnvironment().ShortDate() : std::string());
 
   TerminalUi ui(options.yes, options.quiet, options.folder, path);
-  const GenerateResult result = GeneratePage(path, page, ui, DateFromEnvironment(), fs);
-  return result.outcome == GenerateOutcome::kDone ? 0 : 1;
+  const GenerateResult result = GeneratePage(path, page, ui, date, fs);
+  if (result.outcome != GenerateOutcome::kDone) return 1;
+  if (!options.quiet) {
+    WarnAboutLinks(page);
+    WarnAboutCharset(page, date.ShortDate());
+  }
+  return 0;
 }
 
 }  // namespace

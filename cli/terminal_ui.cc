@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "terminal_text.h"
+
 namespace lumenfold::cli {
 namespace {
 
@@ -24,39 +26,39 @@ bool TerminalUi::ConfirmOverwrite(const std::string& path) {
   if (yes_) return true;
   if (!interactive_ || !isatty(fileno(in_))) {
     std::fprintf(err_, "lumenfold-cli: %s exists; kept it (use --yes to replace it)\n",
-                 path.c_str());
+                 Shown(path).c_str());
     return false;
   }
-  std::fprintf(err_, "%s exists. Overwrite it? [y/N] ", path.c_str());
+  std::fprintf(err_, "%s exists. Overwrite it? [y/N] ", Shown(path).c_str());
   std::fflush(err_);
   if (IsYes(ReadLine(in_))) return true;
-  std::fprintf(err_, "lumenfold-cli: kept %s\n", path.c_str());
+  std::fprintf(err_, "lumenfold-cli: kept %s\n", Shown(path).c_str());
   return false;
 }
 
 void TerminalUi::Report(const GenerateResult& result) {
   switch (result.outcome) {
     case GenerateOutcome::kNothingToProcess:
-      std::fprintf(err_, "lumenfold-cli: no file to process in %s\n", folder_.c_str());
+      std::fprintf(err_, "lumenfold-cli: no file to process in %s\n", Shown(folder_).c_str());
       break;
     case GenerateOutcome::kDeclined:
       break;
     case GenerateOutcome::kOpenError:
-      std::fprintf(err_, "lumenfold-cli: cannot write %s: %s\n", path_.c_str(),
+      std::fprintf(err_, "lumenfold-cli: cannot write %s: %s\n", Shown(path_).c_str(),
                    result.status.reason().c_str());
       break;
     case GenerateOutcome::kWriteError:
       std::fprintf(err_, "lumenfold-cli: writing %s failed: %s; no page was replaced\n",
-                   path_.c_str(), result.status.reason().c_str());
+                   Shown(path_).c_str(), result.status.reason().c_str());
       break;
     case GenerateOutcome::kDone:
       if (quiet_) break;
       WarnAboutReplacedFile(result);
       if (!result.folder_sync.ok()) {
         std::fprintf(err_, "lumenfold-cli: warning: syncing the folder of %s failed: %s\n",
-                     path_.c_str(), result.folder_sync.reason().c_str());
+                     Shown(path_).c_str(), result.folder_sync.reason().c_str());
       }
-      std::fprintf(err_, "lumenfold-cli: wrote %s\n", path_.c_str());
+      std::fprintf(err_, "lumenfold-cli: wrote %s\n", Shown(path_).c_str());
       break;
   }
 }
@@ -75,7 +77,7 @@ void TerminalUi::WarnAboutReplacedFile(const GenerateResult& result) {
     what += "its owner and group could not be kept";
   }
   if (what.empty()) return;
-  std::fprintf(err_, "lumenfold-cli: warning: replaced %s: %s\n", path_.c_str(), what.c_str());
+  std::fprintf(err_, "lumenfold-cli: warning: replaced %s: %s\n", Shown(path_).c_str(), what.c_str());
 }
 
 }  // namespace lumenfold::cli

@@ -1,14 +1,17 @@
-// The page writer on random requests: the frame's first and last lines, no
-// lone line feed (nor a lone carriage return unless one was typed or named),
-// and every name that is not skipped on the page.
+// The page writer on random requests: the frame's first and last lines, the
+// UTF-8 mark exactly on pages of UTF-8 that are not all ASCII, no lone line
+// feed (nor a lone carriage return unless one was typed or named), and every
+// name that is not skipped on the page.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "../tests/core/page_test_util.h"
 #include "lumenfold/entry_kind.h"
+#include "lumenfold/page_charset.h"
 #include "lumenfold/page_writer.h"
 
 namespace {
@@ -59,6 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lumenfold::WritePage(out, request, lumenfold::FixedDate("12/11/26"));
   Check(out.Flush());
 
+  const bool marked = page.rfind(lumenfold::kUtf8ByteOrderMark, 0) == 0;
+  if (marked) page.erase(0, lumenfold::kUtf8ByteOrderMark.size());
+  const bool ascii = std::all_of(page.begin(), page.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  Check(marked == (!ascii && lumenfold::IsUtf8(page)));
   Check(page.rfind("<HTML>\r\n", 0) == 0);
   constexpr std::string_view kLastLines = "</BODY>\r\n</HTML>\r\n";
   Check(page.size() >= kLastLines.size() &&
@@ -68,13 +76,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (page[i] == '\n') Check(i > 0 && page[i - 1] == '\r');
     if (page[i] == '\r' && !typed_cr) Check(i + 1 < page.size() && page[i + 1] == '\n');
   }
+  const bool page_utf8 = !lumenfold::InspectPageCharset(request, "12/11/26").first_not_utf8;
   const std::size_t walked = lumenfold::EntriesToWalk(request);
   for (std::size_t i = 0; i < walked; ++i) {
     const std::string& name = request.Names[i];
     if (lumenfold::ClassifyEntry(name, request.OutputName) == lumenfold::EntryKind::SkippedEntry) {
       continue;
     }
-    const std::string ref = lumenfold::test::NameAsWritten(name) + "\"";
+    const std::string ref = lumenfold::test::AddressAsWritten(name, page_utf8) + "\"";
     Check(page.find("SRC=\"" + ref) != std::string::npos ||
           page.find("HREF=\"" + ref) != std::string::npos);
   }

@@ -6,7 +6,7 @@ namespace {
 
 void WritePictureRows(PageStream& out, const PageRequest& request, std::string_view name) {
   out.Write("<TR>\n<TD><IMG SRC=\"");
-  out.WriteName(name);
+  out.WriteAddress(name);
   out.Write("\" ALT=\"");
   out.WriteName(name);
   out.Write("\"></TD>\n</TR>\n<TR>\n<TD><FONT SIZE=4>");
@@ -20,7 +20,7 @@ void WriteLinkRows(PageStream& out, const PageRequest& request, std::string_view
   out.Write("<TR>\n<TD> <BR><B>");
   out.Write(heading);
   out.Write("</B><BR><A HREF=\"");
-  out.WriteName(name);
+  out.WriteAddress(name);
   out.Write("\"><FONT SIZE=4>");
   out.WriteName(name);
   if (request.Spacious) out.Write("<BR><BR>");

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "lumenfold/page_charset.h"
 #include "lumenfold/page_writer.h"
 
 namespace lumenfold {
@@ -51,7 +52,7 @@ void WriteTable(PageStream& out, const PageRequest& request) {
   out.Write("</TABLE>\n</CENTER>\n");
 }
 
-void WriteFooter(PageStream& out, const PageRequest& request, const DateSource& date) {
+void WriteFooter(PageStream& out, const PageRequest& request, std::string_view date_text) {
   const bool has_comment = !request.LowerComment.empty();
   if (has_comment || request.AlwaysRule || request.StampDate) out.Write("<HR>\n");
   if (has_comment || request.StampDate) {
@@ -59,7 +60,7 @@ void WriteFooter(PageStream& out, const PageRequest& request, const DateSource& 
     out.Write(request.LowerComment);
     if (request.StampDate) {
       out.Write("<DIV ALIGN=RIGHT>");
-      out.Write(date.ShortDate());
+      out.Write(date_text);
       out.Write("</DIV>\n");
     }
     out.Write("</ADDRESS>\n");
@@ -69,10 +70,16 @@ void WriteFooter(PageStream& out, const PageRequest& request, const DateSource& 
 
 }  // namespace
 
+// The mark is decided from the texts before the first byte goes out, so the
+// page is still streamed and never held whole.
 void WritePage(PageStream& out, const PageRequest& request, const DateSource& date) {
+  const std::string date_text = request.StampDate ? date.ShortDate() : std::string();
+  const PageCharset charset = InspectPageCharset(request, date_text);
+  out.SetPageIsUtf8(!charset.first_not_utf8);
+  if (charset.NeedsByteOrderMark()) out.Write(kUtf8ByteOrderMark);
   WriteTop(out, request);
   WriteTable(out, request);
-  WriteFooter(out, request, date);
+  WriteFooter(out, request, date_text);
 }
 
 // A count beyond the list cannot name an entry: the walk stops at the list's end.

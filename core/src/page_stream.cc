@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "lumenfold/page_charset.h"
+
 namespace lumenfold {
 namespace {
 
@@ -13,6 +15,20 @@ constexpr std::array<bool, 256> MakeNameSpecials() {
   return specials;
 }
 constexpr std::array<bool, 256> kNameSpecials = MakeNameSpecials();
+
+// The bytes of an address that are written as %XX in any name, and in a name
+// that is not UTF-8. Blanks are escaped only at either end, apart from these.
+constexpr std::array<bool, 256> MakeAddressEscapes(bool utf8) {
+  std::array<bool, 256> escapes{};
+  for (int byte = 0; byte < 0x20; ++byte) escapes[static_cast<std::size_t>(byte)] = true;
+  escapes[0x7F] = escapes['\\'] = escapes[':'] = escapes['?'] = true;
+  if (!utf8) {
+    for (int byte = 0x80; byte < 0x100; ++byte) escapes[static_cast<std::size_t>(byte)] = true;
+  }
+  return escapes;
+}
+constexpr std::array<bool, 256> kAddressEscapesUtf8 = MakeAddressEscapes(true);
+constexpr std::array<bool, 256> kAddressEscapesOther = MakeAddressEscapes(false);
 
 std::string_view NameReplacement(char byte) {
   switch (byte) {
@@ -64,6 +80,32 @@ void PageStream::WriteName(std::string_view name) {
     run = i + 1;
   }
   Append(name.data() + run, name.size() - run);
+}
+
+void PageStream::WriteAddress(std::string_view name) {
+  const std::array<bool, 256>& escapes =
+      page_is_utf8_ && IsUtf8(name) ? kAddressEscapesUtf8 : kAddressEscapesOther;
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(name[i]);
+    const bool end_blank = byte == ' ' && (i == 0 || i + 1 == name.size());
+    if (!escapes[byte] && !end_blank && !kNameSpecials[byte]) continue;
+    Append(name.data() + run, i - run);
+    if (kNameSpecials[byte] && !escapes[byte]) {
+      const std::string_view replacement = NameReplacement(name[i]);
+      Append(replacement.data(), replacement.size());
+    } else {
+      AppendEscaped(byte);
+    }
+    run = i + 1;
+  }
+  Append(name.data() + run, name.size() - run);
+}
+
+void PageStream::AppendEscaped(unsigned char byte) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const char escaped[3] = {'%', kHex[byte >> 4], kHex[byte & 0x0F]};
+  Append(escaped, sizeof escaped);
 }
 
 void PageStream::AppendSlow(const char* data, std::size_t size) {

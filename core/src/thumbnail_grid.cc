@@ -40,7 +40,7 @@ void WriteLinkCell(PageStream& out, const ThumbnailLayout& layout, std::string_v
   out.Write("<TD> <BR><B>");
   out.Write(heading);
   out.Write("</B><BR><A HREF=\"");
-  out.WriteName(name);
+  out.WriteAddress(name);
   out.Write("\"><FONT SIZE=");
   out.Write(layout.font_size);
   out.Write(">");
@@ -55,9 +55,9 @@ void WritePictureRow(PageStream& out, const Row& row, const ThumbnailLayout& lay
     switch (cell.kind) {
       case EntryKind::ImageEntry:
         out.Write("<TD><A HREF=\"");
-        out.WriteName(cell.name);
+        out.WriteAddress(cell.name);
         out.Write("\"><IMG SRC=\"");
-        out.WriteName(cell.name);
+        out.WriteAddress(cell.name);
         out.Write("\" ALT=\"");
         out.WriteName(cell.name);
         out.Write("\"");

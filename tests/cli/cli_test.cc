@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../core/page_test_util.h"
 #include "run_cli.h"
 
@@ -45,6 +47,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
       {"--filter", "png", "x"},
       {"--no-such-option", "x"},
       {"a", "b"},
+      {"-0", "x"},
   };
   for (const auto& args : cases) {
     const CliRun run = RunCli(args);
@@ -88,6 +91,15 @@ TEST_F(CliTest, ListPrintsNamesByteForByteInListOrder) {
   EXPECT_EQ(RunCli({"--list", dir_ / "missing"}).status, 1);
 }
 
+TEST_F(CliTest, ListWithNullEndsEachNameWithANulByte) {
+  Touch({"two\nlines.jpg", "a.jpg", "b\xFF.gif"});
+  for (const char* option : {"-0", "--null"}) {
+    const CliRun run = RunCli({"--list", option, Folder()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, std::string("a.jpg\0b\xFF.gif\0two\nlines.jpg\0", 27)) << option;
+  }
+}
+
 TEST_F(CliTest, PageEqualsTheCorePageForTheSameChoices) {
   Touch(
       {"a.jpg", "b c.gif", "\xE8\xA1\xA8.JPG", "p.htm", "z.zip", "z.bak", "DSC.htm", "n\xFF.gif"});
@@ -96,7 +108,9 @@ TEST_F(CliTest, PageEqualsTheCorePageForTheSameChoices) {
                              "-w", "C:\\back 1.gif", "-c", "cyan", "-s", "full", "--always-rule",
                              "--spacious", "--hide-names", "--stamp-date", "-y", Folder()});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "lumenfold-cli: wrote " + Folder() + "DSC.htm\n");
+  EXPECT_EQ(run.err, "lumenfold-cli: wrote " + Folder() +
+                         "DSC.htm\nlumenfold-cli: warning: the page is not UTF-8, so browsers "
+                         "may show it wrongly: the title \" Trip \\xff<B>\"x\"</B> \" is not UTF-8\n");
 
   PageRequest request = test::RequestWith(
       {"a.jpg", "b c.gif", "DSC.htm", "n\xFF.gif", "p.htm", "z.bak", "z.zip", "\xE8\xA1\xA8.JPG"});
@@ -166,20 +180,79 @@ TEST_F(CliTest, OverwriteQuestionOnATerminal) {
   }
 }
 
-TEST_F(CliTest, WarnsOncePerNameWhoseLinkWillMiss) {
-  Touch({"a#1.jpg", "b?.jpg", "c%41.jpg", "d%zz.jpg", "e.jpg", "f#.bak"});
+TEST_F(CliTest, WarnsOncePerNameWhoseLinkWillMissAfterThePageIsWritten) {
+  Touch({"a#1.jpg", "b?.jpg", "c%41.jpg", "d%zz.jpg", "e.jpg", "f#.bak", "g:\\h.jpg"});
   const CliRun run = RunCli({"-f", "all", Folder()});
   EXPECT_EQ(run.status, 0);
+  const std::string wrote = "lumenfold-cli: wrote " + Folder() + "DSC.htm\n";
+  EXPECT_EQ(run.err.rfind(wrote, 0), 0u) << run.err;
   for (const char* expected : {"\"a#1.jpg\" will miss the file: browsers read \"#\"",
-                               "\"b?.jpg\" will miss the file: browsers read \"?\"",
                                "\"c%41.jpg\" will miss the file: browsers read \"%41\""}) {
     EXPECT_NE(run.err.find(expected), std::string::npos) << expected << "\n" << run.err;
   }
-  for (const char* absent : {"d%zz", "e.jpg", "f#.bak"}) {
+  // '?', ':' and '\\' are escaped in the link, so it reaches the file.
+  for (const char* absent : {"b?", "d%zz", "e.jpg", "f#.bak", "\"g:"}) {
     EXPECT_EQ(run.err.find(absent), std::string::npos) << absent;
   }
-  EXPECT_NE(ReadFile(dir_ / "DSC.htm").find("HREF=\"a#1.jpg\""), std::string::npos);
+  const std::string page = ReadFile(dir_ / "DSC.htm");
+  EXPECT_NE(page.find("HREF=\"a#1.jpg\""), std::string::npos);
+  EXPECT_NE(page.find("HREF=\"b%3F.jpg\""), std::string::npos);
   EXPECT_EQ(RunCli({"-q", "-y", "-f", "all", Folder()}).err, "");
+
+  // A run that writes nothing says why in one line, and no more.
+  const CliRun kept = RunCli({"-f", "all", Folder()});
+  EXPECT_EQ(kept.status, 1);
+  EXPECT_EQ(kept.err, "lumenfold-cli: " + Folder() + "DSC.htm exists; kept it (use --yes to replace it)\n");
+}
+
+TEST_F(CliTest, WarnsOnceWhenThePageIsNotUtf8NamingTheFirstTextThatIsNot) {
+  Touch({"\xE8\xA1\xA8.jpg", "n\xFF.gif", "m\xFE.gif"});
+  const struct {
+    std::vector<std::string> args;
+    std::string warning;  // Empty: none.
+  } cases[] = {
+      {{"-t", "\xE5\xA4\x8F", "-f", "2"}, ""},
+      {{"-t", "plain", "-f", "2"}, ""},
+      {{"-t", "\xE5\xA4\x8F"}, "the name \"m\\xfe.gif\" is not UTF-8"},
+      {{"-t", "caf\xE9", "-l", "\x95\x5C"}, "the title \"caf\\xe9\" is not UTF-8"},
+      {{"-l", "\x95\x5C", "-f", "2"}, "the lower comment \"\\x95\\\\\" is not UTF-8"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-y", Folder()});
+    const CliRun run = RunCli(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::size_t at = run.err.find("warning: the page is not UTF-8");
+    if (c.warning.empty()) {
+      EXPECT_EQ(at, std::string::npos) << run.err;
+      EXPECT_EQ(ReadFile(dir_ / "DSC.htm").rfind("\xEF\xBB\xBF<HTML>", 0), 0u) << c.args[1];
+      continue;
+    }
+    EXPECT_NE(run.err.find(c.warning), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("not UTF-8", at + 40), run.err.rfind("not UTF-8")) << "once only";
+    EXPECT_EQ(ReadFile(dir_ / "DSC.htm").rfind("<HTML>", 0), 0u);
+  }
+}
+
+TEST_F(CliTest, NamesInMessagesCannotSteerTheTerminal) {
+  Touch({"a#\x1B[2J\x1B]0;pwned\x07.jpg", "b#\nlumenfold-cli: wrote x\r.jpg", "c#\xC2\x9B" "1m\xFF.jpg"});
+  const CliRun warned = RunCli({Folder()});
+  EXPECT_EQ(warned.status, 0);
+  for (const char* shown : {"\"a#\\x1b[2J\\x1b]0;pwned\\x07.jpg\"",
+                            "\"b#\\x0alumenfold-cli: wrote x\\x0d.jpg\"",
+                            "\"c#\\xc2\\x9b1m\\xff.jpg\""}) {
+    EXPECT_NE(warned.err.find(shown), std::string::npos) << shown << "\n" << warned.err;
+  }
+  for (char control = 0; control < 0x20; ++control) {
+    if (control == '\n') continue;
+    EXPECT_EQ(warned.err.find(control), std::string::npos) << int{control};
+  }
+  EXPECT_EQ(std::count(warned.err.begin(), warned.err.end(), '\n'), 5) << warned.err;
+
+  const std::string folder = dir_ / "x\x1B[31m\xFF/";
+  std::filesystem::create_directory(folder);
+  const CliRun nothing = RunCli({folder});
+  EXPECT_EQ(nothing.err, "lumenfold-cli: no file to process in " + (dir_ / "") + "x\\x1b[31m\\xff/\n");
 }
 
 TEST_F(CliTest, DateFollowsTheLocaleAndSourceDateEpoch) {

@@ -44,9 +44,9 @@ TEST_F(HostileFolderTest, NamesWithEveryByteValue) {
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string page = Page();
   for (const std::string& name : names) {
-    const std::string escaped = test::NameAsWritten(name);
-    EXPECT_NE(page.find("<TD><A HREF=\"" + escaped + "\"><IMG SRC=\"" + escaped + "\" ALT=\"" +
-                        escaped + "\" WIDTH=256"),
+    const std::string address = test::AddressAsWritten(name);
+    EXPECT_NE(page.find("<TD><A HREF=\"" + address + "\"><IMG SRC=\"" + address + "\" ALT=\"" +
+                        test::NameAsWritten(name) + "\" WIDTH=256"),
               std::string::npos)
         << static_cast<int>(static_cast<unsigned char>(name[1]));
   }

@@ -60,6 +60,16 @@ TEST(WriteFullSizeTable, NamesGoInUnchangedButForMarkupBytes) {
                  "</TR>\n<TR>\n<TD><FONT SIZE=4>&quot;onerror=x.gif</FONT></TD>\n</TR>\n"));
 }
 
+TEST(WriteFullSizeTable, OnlyAddressesEscapeWhatWouldMisleadTheLink) {
+  PageRequest request = FullSize({" a:b?.jpg", "c\td\xFF.zip"});
+  request.Spacious = true;
+  EXPECT_EQ(RenderRows(request),
+            Crlf("<TR>\n<TD><IMG SRC=\"%20a%3Ab%3F.jpg\" ALT=\" a:b?.jpg\"></TD>\n</TR>\n"
+                 "<TR>\n<TD><FONT SIZE=4> a:b?.jpg<BR><BR></FONT></TD>\n</TR>\n"
+                 "<TR>\n<TD> <BR><B>Down Load</B><BR><A HREF=\"c%09d%FF.zip\"><FONT SIZE=4>"
+                 "c\td\xFF.zip<BR><BR></FONT></A></TD>\n</TR>\n<TR>\n<TD> </TD>\n</TR>\n"));
+}
+
 TEST(WriteFullSizeTable, WalksFileCountEntriesAndNeverPastTheList) {
   PageRequest request = FullSize({"a.zip", "b.zip", "c.zip"});
   request.FileCount = 1;

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 
 namespace lumenfold {
 namespace {
 
-std::string Written(void (*write)(PageStream&)) {
+std::string Written(const std::function<void(PageStream&)>& write) {
   std::string bytes;
   StringSink sink(&bytes);
   PageStream out(sink);
@@ -39,13 +40,54 @@ TEST(PageStream, NamesKeepEveryByteButTheThreeThatBreakMarkup) {
       {"", ""},
   };
   for (const auto& c : cases) {
-    std::string bytes;
-    StringSink sink(&bytes);
-    PageStream out(sink);
-    out.WriteName(c.name);
-    out.Flush();
-    EXPECT_EQ(bytes, c.written) << c.name;
+    EXPECT_EQ(Written([&](PageStream& o) { o.WriteName(c.name); }), c.written) << c.name;
   }
+}
+
+TEST(PageStream, AddressesEscapeWhatWouldSendTheLinkElsewhere) {
+  const struct {
+    std::string_view name;
+    std::string_view written;
+  } cases[] = {
+      // Kept: the worked examples' names, and what the address reads as written.
+      {"a.jpg", "a.jpg"},
+      {"my photo & #1 %41 ~!$'()*+,;=@[]^`{|}.jpg", "my photo & #1 %41 ~!$'()*+,;=@[]^`{|}.jpg"},
+      {"\xE8\xA1\xA8 caf\xC3\xA9 \xF0\x9F\x98\x80.jpg", "\xE8\xA1\xA8 caf\xC3\xA9 \xF0\x9F\x98\x80.jpg"},
+      // Markup bytes: entities, as in every other place.
+      {"\"<b>.jpg", "&quot;&lt;b&gt;.jpg"},
+      // Control bytes, which browsers strip from addresses.
+      {std::string_view("\x01\t\n\r\x1B\x1F\x7F.jpg", 11), "%01%09%0A%0D%1B%1F%7F.jpg"},
+      // A scheme, a path of another host, a query.
+      {"javascript:alert(1).jpg", "javascript%3Aalert(1).jpg"},
+      {"\\\\evil.example\\x.jpg", "%5C%5Cevil.example%5Cx.jpg"},
+      {"a?b=c.jpg", "a%3Fb=c.jpg"},
+      // Blanks: only those at either end, which browsers trim.
+      {" lead.jpg", "%20lead.jpg"},
+      {"trail.jpg ", "trail.jpg%20"},
+      {"  in  side  ", "%20 in  side %20"},
+      {" ", "%20"},
+      {"", ""},
+      // Not UTF-8: every high byte, whatever else the name holds.
+      {"n\xFF.gif", "n%FF.gif"},
+      {"\xE8\xA1\xA8\x95\x5C.jpg", "%E8%A1%A8%95%5C.jpg"},  // UTF-8 then code page 932
+      {"\xC0\xAF.jpg", "%C0%AF.jpg"},                          // overlong '/'
+      {"\xED\xA0\x80.jpg", "%ED%A0%80.jpg"},                  // a surrogate
+      {"\xF4\x90\x80\x80.jpg", "%F4%90%80%80.jpg"},          // above U+10FFFF
+      {"\xE8\xA1.jpg", "%E8%A1.jpg"},                          // cut short
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Written([&](PageStream& o) { o.WriteAddress(c.name); }), c.written) << c.name;
+  }
+}
+
+TEST(PageStream, OnAPageThatIsNotUtf8AddressesKeepNoHighByte) {
+  EXPECT_EQ(Written([](PageStream& o) {
+              o.SetPageIsUtf8(false);
+              o.WriteAddress("\xE8\xA1\xA8 a:b.jpg");
+              o.Write(" ");
+              o.WriteName("\xE8\xA1\xA8");
+            }),
+            "%E8%A1%A8 a%3Ab.jpg \xE8\xA1\xA8");
 }
 
 TEST(PageStream, WritesLongerThanTheBufferArriveWholeAndInOrder) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "lumenfold/page_charset.h"
 #include "lumenfold/page_writer.h"
 
 namespace lumenfold::test {
@@ -49,6 +50,27 @@ inline std::string NameAsWritten(std::string_view name) {
         break;
       default:
         out += c;
+    }
+  }
+  return out;
+}
+
+// A file name as the page writes it into SRC and HREF: as NameAsWritten,
+// except that control bytes, '\\', ':', '?', a blank at either end and, when
+// the name or the page is not UTF-8, every byte from 0x80 up are written as
+// %XX.
+inline std::string AddressAsWritten(std::string_view name, bool page_is_utf8 = true) {
+  const bool utf8 = page_is_utf8 && IsUtf8(name);
+  std::string out;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(name[i]);
+    const bool edge_blank = byte == ' ' && (i == 0 || i + 1 == name.size());
+    if (byte < 0x20 || byte == 0x7F || byte == '\\' || byte == ':' || byte == '?' || edge_blank ||
+        (byte >= 0x80 && !utf8)) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      out += {'%', kHex[byte / 16], kHex[byte % 16]};
+    } else {
+      out += NameAsWritten(name.substr(i, 1));
     }
   }
   return out;

@@ -89,6 +89,17 @@ TEST(WriteThumbnailGrid, OptionsActOnlyOnPictureNameCells) {
   }
 }
 
+TEST(WriteThumbnailGrid, OnlyAddressesEscapeWhatWouldMisleadTheLink) {
+  PageRequest request = RequestWith({" http:x.jpg", "\\\\h\\p.htm"});
+  request.SizeIndex = 1;
+  EXPECT_EQ(RenderRows(request),
+            Crlf("<TR>\n<TD><A HREF=\"%20http%3Ax.jpg\"><IMG SRC=\"%20http%3Ax.jpg\" "
+                 "ALT=\" http:x.jpg\" WIDTH=256 HEIGHT=192></A></TD>\n"
+                 "<TD> <BR><B>HTML Linked</B><BR><A HREF=\"%5C%5Ch%5Cp.htm\"><FONT SIZE=3>"
+                 "\\\\h\\p.htm</FONT></A></TD>\n</TR>\n"
+                 "<TR>\n<TD><FONT SIZE=3> http:x.jpg</FONT></TD>\n<TD> </TD>\n</TR>\n"));
+}
+
 TEST(WriteThumbnailGrid, EveryEntryLandsOnceWhateverTheSkips) {
   // Every third name is skipped; the rest must each appear exactly once, in order.
   PageRequest request;

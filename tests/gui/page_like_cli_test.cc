@@ -26,6 +26,9 @@ Q_DECLARE_METATYPE(lumenfold::Choices)
 
 namespace lumenfold {
 
+// Which folder the page is made for.
+enum FolderNames { kPlainNames, kHostileNames, kHostileNamesNotUtf8 };
+
 class PageLikeCliTest : public QObject, private testing::WindowFixture {
   Q_OBJECT
 
@@ -84,7 +87,8 @@ class PageLikeCliTest : public QObject, private testing::WindowFixture {
   void sameBytes_data() {
     QTest::addColumn<Choices>("choices");
     QTest::addColumn<bool>("page_only");
-    QTest::newRow("as the window starts") << Choices{} << false;
+    QTest::addColumn<int>("names");
+    QTest::newRow("as the window starts") << Choices{} << false << int{kPlainNames};
     Choices all;
     all.scan_filter = 4;
     all.title = QStringLiteral(" 旅行 <B>\"x\"</B> ");
@@ -96,22 +100,39 @@ class PageLikeCliTest : public QObject, private testing::WindowFixture {
     all.options = true;
     all.save_filter = 2;
     all.chosen = QStringLiteral("album.htm");
-    QTest::newRow("every choice, all files, .html") << all << false;
+    QTest::newRow("every choice, all files, .html") << all << false << int{kPlainNames};
     Choices grid = all;
     grid.size = 2;
     grid.colour = 7;
     grid.scan_filter = 2;
     grid.save_filter = 3;
-    QTest::newRow("three a row, jpeg only") << grid << false;
+    QTest::newRow("three a row, jpeg only") << grid << false << int{kPlainNames};
     Choices page_only;
     page_only.scan_filter = 4;
-    QTest::newRow("the page is the folder's only entry") << page_only << true;
+    QTest::newRow("the page is the folder's only entry") << page_only << true << int{kPlainNames};
+    Choices hostile = all;
+    hostile.title = QStringLiteral("夏休み「花火」");
+    for (int size : {0, 3}) {
+      hostile.size = size;
+      const QByteArray row = "hostile names, size " + QByteArray::number(size);
+      QTest::newRow(row + ", all UTF-8") << hostile << false << int{kHostileNames};
+      QTest::newRow(row + ", one not UTF-8") << hostile << false << int{kHostileNamesNotUtf8};
+    }
   }
   void sameBytes() {
     QFETCH(Choices, choices);
     QFETCH(bool, page_only);
+    QFETCH(int, names);
     if (page_only) {
       test::WriteFile(*dir_ / "DSC.htm", "old");
+    } else if (names != kPlainNames) {
+      // Names that a link could mistake for another file, a scheme or a host.
+      testing::Touch(*dir_, {" lead.jpg", "lead.jpg", "a:b.jpg", "back\\slash.jpg", "what?.jpg",
+                             "tab\there.jpg", "line\nfeed.gif", "javascript:alert(1).jpg",
+                             "http:evil.example.jpg", "\\\\evil.example\\x.jpg", "q\"<b>.gif",
+                             "\xE8\x8A\xB1\xE7\x81\xAB.jpg", "#hash.jpg", "100%41.jpg", "trail.jpg ",
+                             "esc\x1B.zip", "DSC.htm"});
+      if (names == kHostileNamesNotUtf8) testing::Touch(*dir_, {"latin1-\xE9.jpg"});
     } else {
       testing::Touch(*dir_, {"a.jpg", "IMG_10.JPG", "IMG_2.jpeg", "b c.gif", "n\xFF.gif",
                              "\xE8\xA1\xA8.jpg", "p.htm", "z.zip", "z.bak", "DSC.htm"});
@@ -125,10 +146,14 @@ class PageLikeCliTest : public QObject, private testing::WindowFixture {
     if (!page_only) std::filesystem::remove(page);  // as the window's scan found the folder
     RunCli(CliArguments(choices));
     const std::string by_cli = test::ReadFile(page);
-    if (!page_only && choices.scan_filter != 2) {
+    if (!page_only && names == kPlainNames && choices.scan_filter != 2) {
       QVERIFY(by_window.find("\"n\xFF.gif\"") != std::string::npos);  // bytes unchanged
     }
     QCOMPARE(by_window, by_cli);
+    if (names != kPlainNames) {
+      QVERIFY(by_window.find("SRC=\"%20lead.jpg\"") != std::string::npos);
+      QCOMPARE(by_window.rfind("\xEF\xBB\xBF<HTML>", 0) == 0, names == kHostileNames);
+    }
   }
 
  private:

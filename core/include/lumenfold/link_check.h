@@ -7,9 +7,10 @@
 
 namespace lumenfold {
 
-// The first part of `name` that makes a relative link to it miss the file:
-// a '#' (starts a fragment), a '?' (starts a query) or a '%' followed by two
-// hex digits (read as an escape). Nothing when the name links as it is.
+// The first part of `name` that makes a relative link to it miss the file,
+// even as the page writes addresses: a '#' (starts a fragment) or a '%'
+// followed by two hex digits (read as an escape). Nothing when the name
+// links as it is.
 std::optional<std::string_view> LinkBreakingPart(std::string_view name);
 
 }  // namespace lumenfold

@@ -49,6 +49,21 @@ class PageStream {
   // every other byte stays as it is.
   void WriteName(std::string_view name);
 
+  // A file name as a relative address (SRC, HREF), so that the link reaches
+  // that very file and nothing else. As WriteName, and besides written as '%'
+  // and two upper-case hex digits: control bytes, which browsers drop from
+  // addresses; '\', ':' and '?', which would make a path, a scheme or a
+  // query of the name; a blank that starts or ends the name, which browsers
+  // trim; and, in a name that is not UTF-8 or on a page that is not, every
+  // byte from 0x80 up, which the browser would otherwise decode as another
+  // encoding and re-encode. '#' and '%' stay as they are.
+  void WriteAddress(std::string_view name);
+
+  // Whether the page as a whole is UTF-8 (true until told otherwise). A page
+  // that is not is read in a guessed encoding, in which no raw byte from
+  // 0x80 up in an address keeps its value.
+  void SetPageIsUtf8(bool utf8) { page_is_utf8_ = utf8; }
+
   // Hands the buffered bytes to the sink. True while nothing has failed.
   bool Flush();
 
@@ -66,6 +81,7 @@ class PageStream {
     }
   }
   void AppendSlow(const char* data, std::size_t size);
+  void AppendEscaped(unsigned char byte);
 
   static constexpr std::size_t kCapacity = 64 * 1024;
 
@@ -73,6 +89,7 @@ class PageStream {
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
   Status status_;
+  bool page_is_utf8_ = true;
 };
 
 }  // namespace lumenfold

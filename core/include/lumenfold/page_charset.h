@@ -1,0 +1,44 @@
+// The page's character set: whether its texts are UTF-8, and so whether the
+// page file starts with the UTF-8 byte order mark.
+//
+// The page declares no character set in its markup, and browsers no longer
+// guess UTF-8: a page served without a charset is read as windows-1252. The
+// byte order mark settles it for every browser, from disk and from a server,
+// without changing a byte of the markup.
+#ifndef LUMENFOLD_PAGE_CHARSET_H_
+#define LUMENFOLD_PAGE_CHARSET_H_
+
+#include <optional>
+#include <string_view>
+
+#include "lumenfold/page_request.h"
+
+namespace lumenfold {
+
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// True when `text` is UTF-8 in the strict sense: no overlong form, no
+// surrogate, nothing above U+10FFFF, no sequence cut short.
+bool IsUtf8(std::string_view text);
+
+// One text the page inserts: what it is ("title", "name", ...) and its bytes.
+struct PageText {
+  std::string_view what;
+  std::string_view text;
+};
+
+struct PageCharset {
+  bool ascii_only = true;                  // No byte from 0x80 up anywhere.
+  std::optional<PageText> first_not_utf8;  // In page order; none when all are UTF-8.
+  // The mark goes only on a page that needs it and is whole UTF-8.
+  bool NeedsByteOrderMark() const { return !ascii_only && !first_not_utf8; }
+};
+
+// Looks at every text the page for `request` will hold (its literals are
+// ASCII): the typed texts, `date_text` (empty when no date is stamped) and
+// every name the tables show. Reads nothing else; writes nothing.
+PageCharset InspectPageCharset(const PageRequest& request, std::string_view date_text);
+
+}  // namespace lumenfold
+
+#endif  // LUMENFOLD_PAGE_CHARSET_H_
