@@ -89,7 +89,8 @@ class WindowLayoutTest : public QObject {
       // It takes in the lean of an italic face, so no letter is cut.
       const int ink_right = metrics.boundingRect(measured).right() + 1;
       QCOMPARE(widget->width(), std::max(metrics.horizontalAdvance(measured), ink_right));
-      QCOMPARE(widget->height(), metrics.height());
+      // It is as high as its font: Label1's 23-pixel bold italic included.
+      QCOMPARE(widget->height(), expected.height);
     } else {
       QCOMPARE(widget->size(), QSize(expected.width, expected.height));
     }
@@ -111,7 +112,7 @@ class WindowLayoutTest : public QObject {
       QCOMPARE(Text(widget), QString::fromUtf8(expected.text));
     }
     QCOMPARE(vcl::AsControl(widget)->Hint(), hint);
-    QCOMPARE(widget->toolTip(), expected.show_hint ? hint : QString());
+    QCOMPARE(widget->toolTip(), expected.show_hint ? vcl::PlainToolTip(hint) : QString());
   }
 
   // Written out here rather than taken from the tables: the twenty
