@@ -208,6 +208,24 @@ class WindowLayoutTest : public QObject {
                           QStringLiteral("160x120 \u00D7 \uFF13"), QStringLiteral("128x 96 \u00D7 \uFF14")}));
   }
 
+  // Four rows in 65 pixels are lower than the usual round indicator: the
+  // indicator shrinks to its row rather than the rows overlapping.
+  void sizeButtonsDoNotOverlap() {
+    const QRect group = form_->RadioGroup2->rect();
+    QCOMPARE(group.size(), QSize(113, 65));
+    for (int i = 0; i < 4; ++i) {
+      QRadioButton* button = form_->RadioGroup2->Button(i);
+      QVERIFY(group.contains(button->geometry()));
+      if (i > 0) QVERIFY(!button->geometry().intersects(form_->RadioGroup2->Button(i - 1)->geometry()));
+      QStyleOptionButton option;
+      option.initFrom(button);
+      const QRect indicator = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
+      // Drawn one pixel down from the middle, it still ends inside its row.
+      QVERIFY2(indicator.height() < button->height(), qPrintable(QString::number(indicator.height())));
+      QVERIFY(indicator.height() >= 8);
+    }
+  }
+
   // The eight bare buttons stand in 16-pixel columns over the eight colour
   // squares, too narrow for any item text to show.
   void colourButtonsStandOverTheirSquares() {
