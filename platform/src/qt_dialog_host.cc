@@ -41,6 +41,9 @@ std::optional<FileDialogAnswer> QtDialogHost::RunFileDialog(const FileDialogRequ
   dialog.setFileMode(QFileDialog::AnyFile);
   // The program asks before overwriting and forces the extension itself.
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  // Qt's own dialog everywhere: a desktop's native one (GTK's, the portal's)
+  // would refuse a name that does not exist in the open dialog.
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   // The type list shows each entry's own text; the patterns stay behind it.
   dialog.setOption(QFileDialog::HideNameFilterDetails, true);
   QStringList filters;

@@ -120,6 +120,7 @@ class QtDialogHostTest : public QObject {
       QCOMPARE(Part<QComboBox>(dialog, "fileTypeCombo")->currentIndex(), 1);
       QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
       QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+      QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
       dialog->reject();
     });
     QVERIFY(!vcl::QtDialogHost().RunFileDialog(HtmlRequest(folder.path())));
