@@ -13,23 +13,14 @@
 
 #include "form1_tables.h"
 #include "gui_test_main.h"
+#include "when_shown.h"
 #include "vcl/dialogs.h"
 #include "vcl/qt_dialog_host.h"
 
 namespace lumenfold {
 namespace {
 
-// Runs `act` on the modal dialog of type T once it shows. Whatever `act`
-// does, a failed check included, the dialog does not stay open.
-template <class T>
-void WhenShown(std::function<void(T*)> act) {
-  QTimer::singleShot(0, [act] {
-    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-    QVERIFY(dialog);
-    act(dialog);
-    if (dialog->isVisible()) dialog->reject();
-  });
-}
+using testing::WhenShown;
 
 // The named child widget of a Qt file dialog.
 template <class W>

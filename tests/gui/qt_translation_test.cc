@@ -8,24 +8,15 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 
 #include "gui_test_main.h"
+#include "when_shown.h"
 #include "vcl/qt_dialog_host.h"
 
 namespace lumenfold {
 namespace {
 
-template <class T>
-void WhenShown(std::function<void(T*)> act) {
-  QTimer::singleShot(0, [act] {
-    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-    QVERIFY(dialog);
-    act(dialog);
-    if (dialog->isVisible()) dialog->reject();
-  });
-}
+using testing::WhenShown;
 
 QString TextOf(QWidget* parent, const char* name) {
   auto* label = parent->findChild<QLabel*>(QString::fromLatin1(name));
@@ -76,7 +67,7 @@ class QtTranslationTest : public QObject {
                                                       : buttons->button(QDialogButtonBox::Save)->text(),
                accept);
       QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
-      if (!dialog->windowTitle().isEmpty()) QVERIFY(!dialog->windowTitle().contains(QStringLiteral("Save")));
+      QVERIFY(!dialog->windowTitle().contains(QStringLiteral("Save")));
     });
     QVERIFY(!vcl::QtDialogHost().RunFileDialog(request));
   }

@@ -7,11 +7,11 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTextDocument>
-#include <QTimer>
 #include <QToolTip>
 
 #include "form1_tables.h"
 #include "vcl/qt_dialog_host.h"
+#include "when_shown.h"
 #include "window_fixture.h"
 
 namespace lumenfold {
@@ -89,14 +89,11 @@ class WindowAsMetTest : public QObject, private testing::WindowFixture {
     vcl::Application->SetDialogHost(std::make_unique<vcl::QtDialogHost>());
     form_->OpenDialog1->InitialDir = QFile::decodeName(dir_->folder().c_str());
     form_->show();
-    QTimer::singleShot(0, [] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      QVERIFY(dialog);
+    testing::WhenShown<QFileDialog>([](QFileDialog* dialog) {
       auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
       edit->setFocus();
       QTest::keyClicks(edit, QStringLiteral("any.jpg"));
       QTest::keyClick(edit, Qt::Key_Return);
-      if (dialog->isVisible()) dialog->reject();
     });
     form_->BitBtn2->click();
     QCOMPARE(form_->Label9->Caption(), QStringLiteral("0 個 "));
