@@ -110,7 +110,7 @@ void TRadioGroup::ArrangeButtons() {
   const int top_margin = text_height + 1 + (rows_height % per_column) / 2;
   // The indicator is drawn one pixel down from its cell's middle: it fits
   // a cell one pixel taller than itself.
-  style_->SetLimit(std::min(style_->NaturalIndicator(), cell_height - 1));
+  style_->SetLimit(std::max(std::min(style_->NaturalIndicator(), cell_height - 1), 1));
   for (int i = 0; i < count; ++i) {
     const int column = i / per_column;
     const int row = i % per_column;
