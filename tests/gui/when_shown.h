@@ -22,6 +22,18 @@ void WhenShown(std::function<void(T*)> act) {
   });
 }
 
+// Closes a message box that shows before the event loop next runs idle, so
+// that a box a dialog raises unexpectedly fails the test instead of
+// waiting for a click that never comes.
+inline void DismissUnexpectedBox() {
+  QTimer::singleShot(0, [] {
+    if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        box && box->inherits("QMessageBox")) {
+      box->reject();
+    }
+  });
+}
+
 }  // namespace lumenfold::testing
 
 #endif  // LUMENFOLD_TESTS_GUI_WHEN_SHOWN_H_
