@@ -8,12 +8,15 @@
 #   scripts/screenshot-window.sh --open-dialog [BUILD_DIR]
 #       the window with its open dialog on examples/sample-pictures/, under
 #       LANG=ja_JP.UTF-8, to docs/window-open-dialog-ja.png
+#   scripts/screenshot-window.sh --hint [BUILD_DIR]
+#       the window with the hint of the upper comment box showing, "<BR>" as
+#       written, to docs/window-hint.png
 # BUILD_DIR defaults to build/screenshot; what is missing there is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode=start
-if [[ ${1:-} == --scanned || ${1:-} == --open-dialog ]]; then
+if [[ ${1:-} == --scanned || ${1:-} == --open-dialog || ${1:-} == --hint ]]; then
   mode=${1#--}
   shift
 fi
@@ -32,6 +35,13 @@ if [[ $mode == open-dialog ]]; then
   unset LC_ALL LC_MESSAGES LANGUAGE
   crop=1024x600+0+0
   screen=1024x600x24
+elif [[ $mode == hint ]]; then
+  program=$build/tests/gui/window_hint_shot
+  arguments=()
+  out=docs/window-hint.png
+  configure=(-DLUMENFOLD_BUILD_TESTS=ON -DLUMENFOLD_BROWSER_TESTS=OFF)
+  target=window_hint_shot
+  crop=640x480+0+0
 elif [[ $mode == scanned ]]; then
   # The scripted scan is a helper built with the tests, not the program.
   program=$build/tests/gui/window_scanned_shot
