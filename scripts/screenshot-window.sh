@@ -26,21 +26,21 @@ screen=640x480x24
 
 if [[ $mode == open-dialog ]]; then
   # The real dialog, in the language Qt reads from LANG.
-  program=$build/tests/gui/window_dialog_shot
-  arguments=("$PWD/examples/sample-pictures/")
+  program=$build/tests/gui/window_live_shot
+  arguments=(open-dialog "$PWD/examples/sample-pictures/")
   out=docs/window-open-dialog-ja.png
   configure=(-DLUMENFOLD_BUILD_TESTS=ON -DLUMENFOLD_BROWSER_TESTS=OFF)
-  target=window_dialog_shot
+  target=window_live_shot
   export LANG=ja_JP.UTF-8
   unset LC_ALL LC_MESSAGES LANGUAGE
   crop=1024x600+0+0
   screen=1024x600x24
 elif [[ $mode == hint ]]; then
-  program=$build/tests/gui/window_hint_shot
-  arguments=()
+  program=$build/tests/gui/window_live_shot
+  arguments=(hint)
   out=docs/window-hint.png
   configure=(-DLUMENFOLD_BUILD_TESTS=ON -DLUMENFOLD_BROWSER_TESTS=OFF)
-  target=window_hint_shot
+  target=window_live_shot
   crop=640x480+0+0
 elif [[ $mode == scanned ]]; then
   # The scripted scan is a helper built with the tests, not the program.
