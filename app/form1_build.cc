@@ -85,6 +85,18 @@ void ApplyOtherSettings(QWidget& form) {
   Find<vcl::TImage>(form, "Image1").SetPicture(QImage(QString::fromUtf8(kColourStrip)));
 }
 
+void NameForScreenReaders(QWidget& form) {
+  for (const SpokenRow& row : kSpokenNames) {
+    const QString meaning = QString::fromUtf8(row.meaning);
+    QWidget& widget = Find<QWidget>(form, row.name);
+    if (auto* label = dynamic_cast<vcl::TLabel*>(&widget)) {
+      label->SetMeaning(meaning);  // follows the caption from now on
+    } else {
+      widget.setAccessibleName(meaning);
+    }
+  }
+}
+
 QIcon LoadIcon(const std::array<const char*, 2>& files) {
   QIcon icon;
   for (const char* file : files) icon.addFile(QString::fromUtf8(file));
@@ -108,6 +120,7 @@ void BuildWindow(vcl::TForm& form) {
   }
   for (const TextRow& row : kTexts) SetText(form, row);
   ApplyOtherSettings(form);
+  NameForScreenReaders(form);
   form.UpdateTabOrder();
 }
 

@@ -127,6 +127,29 @@ inline constexpr std::array kTexts{
     TextRow{"CheckBox4", "作成日 記録", "最下部にページの作成日を入れます。", true},
 };
 
+// What a screen reader calls the controls that take input or show state
+// and whose own text does not say what they are. A label's name follows its
+// caption: "背景色 イエロー", "画像ファイル数 3 個".
+struct SpokenRow {
+  const char* name;
+  const char* meaning;
+};
+
+inline constexpr std::array kSpokenNames{
+    SpokenRow{"Edit1", "タイトル"},
+    SpokenRow{"Edit2", "コメント(上部)"},
+    SpokenRow{"Edit3", "コメント(下部)"},
+    SpokenRow{"Edit4", "壁紙ファイル"},
+    SpokenRow{"Edit5", "HTML ファイル名"},
+    SpokenRow{"ListBox1", "画像ファイル リスト"},
+    SpokenRow{"Label5", "画像ディレクトリ"},
+    SpokenRow{"Label7", "filter"},
+    SpokenRow{"Label9", "画像ファイル数"},
+    SpokenRow{"Label10", "背景色"},
+    SpokenRow{"RadioGroup1", "背景色"},
+    SpokenRow{"Image1", "背景色 切り替え"},
+};
+
 struct FontRow {
   const char* name;
   TFontDesc font;

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libutfcpp-dev
-  qt6-base-dev qt6-base-dev-tools fonts-ipafont-gothic
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n fonts-ipafont-gothic
   xvfb xauth imagemagick chromium desktop-file-utils nginx
 )
 command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)

@@ -5,18 +5,44 @@
 #   scripts/screenshot-window.sh --scanned [BUILD_DIR]
 #       the window after a scan of examples/sample-pictures/ under the first
 #       filter, to docs/window-scanned.png
+#   scripts/screenshot-window.sh --open-dialog [BUILD_DIR]
+#       the window with its open dialog on examples/sample-pictures/, under
+#       LANG=ja_JP.UTF-8, to docs/window-open-dialog-ja.png
+#   scripts/screenshot-window.sh --hint [BUILD_DIR]
+#       the window with the hint of the upper comment box showing, "<BR>" as
+#       written, to docs/window-hint.png
 # BUILD_DIR defaults to build/screenshot; what is missing there is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scanned=false
-if [[ ${1:-} == --scanned ]]; then
-  scanned=true
+mode=start
+if [[ ${1:-} == --scanned || ${1:-} == --open-dialog || ${1:-} == --hint ]]; then
+  mode=${1#--}
   shift
 fi
 build=${1:-build/screenshot}
+crop=500x424+59+2
+screen=640x480x24
 
-if $scanned; then
+if [[ $mode == open-dialog ]]; then
+  # The real dialog, in the language Qt reads from LANG.
+  program=$build/tests/gui/window_live_shot
+  arguments=(open-dialog "$PWD/examples/sample-pictures/")
+  out=docs/window-open-dialog-ja.png
+  configure=(-DLUMENFOLD_BUILD_TESTS=ON -DLUMENFOLD_BROWSER_TESTS=OFF)
+  target=window_live_shot
+  export LANG=ja_JP.UTF-8
+  unset LC_ALL LC_MESSAGES LANGUAGE
+  crop=1024x600+0+0
+  screen=1024x600x24
+elif [[ $mode == hint ]]; then
+  program=$build/tests/gui/window_live_shot
+  arguments=(hint)
+  out=docs/window-hint.png
+  configure=(-DLUMENFOLD_BUILD_TESTS=ON -DLUMENFOLD_BROWSER_TESTS=OFF)
+  target=window_live_shot
+  crop=640x480+0+0
+elif [[ $mode == scanned ]]; then
   # The scripted scan is a helper built with the tests, not the program.
   program=$build/tests/gui/window_scanned_shot
   arguments=("$PWD/examples/sample-pictures/")
@@ -37,7 +63,7 @@ if [[ ! -x "$program" ]]; then
 fi
 
 display=:${SCREENSHOT_DISPLAY:-97}
-Xvfb "$display" -screen 0 640x480x24 -nolisten tcp &
+Xvfb "$display" -screen 0 "$screen" -nolisten tcp &
 xvfb_pid=$!
 app_pid=
 trap 'kill $app_pid "$xvfb_pid" 2>/dev/null || true' EXIT
@@ -48,5 +74,5 @@ sleep 1
 DISPLAY=$display QT_QPA_PLATFORM=xcb "$program" "${arguments[@]}" &
 app_pid=$!
 sleep 2
-DISPLAY=$display import -window root -crop 500x424+59+2 +repage "$out"
+DISPLAY=$display import -window root -crop "$crop" +repage "$out"
 echo "wrote $out"

@@ -5,6 +5,15 @@
 
 namespace vcl {
 
+QString PlainToolTip(const QString& text) {
+  if (text.isEmpty()) return {};
+  // Qt takes a tool tip with a tag such as <BR> for markup and would break
+  // the line there; written out as escaped text that keeps its spaces and
+  // never wraps, the hint shows exactly as typed, on one line.
+  return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() +
+         QStringLiteral("</p>");
+}
+
 TControl::TControl(QWidget* self) : self_(self) {}
 
 TControl::~TControl() = default;
@@ -23,12 +32,12 @@ void TControl::SetEnabled(bool enabled) { self_->setEnabled(enabled); }
 
 void TControl::SetHint(const QString& hint) {
   hint_ = hint;
-  self_->setToolTip(show_hint_ ? hint_ : QString());
+  self_->setToolTip(show_hint_ ? PlainToolTip(hint_) : QString());
 }
 
 void TControl::SetShowHint(bool show) {
   show_hint_ = show;
-  self_->setToolTip(show_hint_ ? hint_ : QString());
+  self_->setToolTip(show_hint_ ? PlainToolTip(hint_) : QString());
 }
 
 void TControl::SetTabStop(bool tab_stop) {

@@ -1,5 +1,7 @@
 #include "vcl/forms.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <algorithm>
 
 #include "vcl/ext_ctrls.h"
@@ -65,6 +67,12 @@ TApplication::TApplication(int& argc, char** argv)
     : qt_(std::make_unique<QApplication>(argc, argv)),
       arguments_(QCoreApplication::arguments()),
       dialogs_(std::make_unique<QtDialogHost>()) {
+  // Qt's catalogue for the desktop's language (LANG and the LC_ variables),
+  // if one is installed; without it Qt's texts stay English.
+  if (qt_texts_.load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(&qt_texts_);
+  }
   Application = this;
 }
 

@@ -19,6 +19,18 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent), TControl(this) {
 void TLabel::SetCaption(const QString& caption) {
   setText(caption);
   Fit();
+  NameForScreenReaders();
+}
+
+void TLabel::SetMeaning(const QString& meaning) {
+  meaning_ = meaning;
+  NameForScreenReaders();
+}
+
+void TLabel::NameForScreenReaders() {
+  if (meaning_.isEmpty()) return;
+  const QString shown = text().trimmed();
+  setAccessibleName(shown.isEmpty() ? meaning_ : meaning_ + QLatin1Char(' ') + shown);
 }
 
 void TLabel::SetAutoSize(bool auto_size) {
@@ -39,7 +51,9 @@ void TLabel::Fit() {
   // so that the last letter is not cut.
   const int width = std::max(metrics.horizontalAdvance(measured),
                              metrics.boundingRect(measured).right() + 1);
-  resize(width, metrics.height());
+  // The label is as high as its font's pixel height, as the window was laid
+  // out; a bold italic face's line spacing can be a little more than that.
+  resize(width, font().pixelSize() > 0 ? font().pixelSize() : metrics.height());
 }
 
 void TLabel::mouseReleaseEvent(QMouseEvent* event) {

@@ -52,9 +52,14 @@ void TListBox::SetItems(std::vector<std::string> items) {
     std::stable_sort(items.begin(), items.end(), less);
   }
   model_->Replace(std::move(items));
+  // A new list shows from its first name, wherever the old one was scrolled.
+  scrollToTop();
 }
 
-void TListBox::ClearItems() { model_->Replace({}); }
+void TListBox::ClearItems() {
+  model_->Replace({});
+  scrollToTop();
+}
 
 int TListBox::ItemCount() const { return model_->rowCount(); }
 

@@ -35,9 +35,17 @@ std::optional<FileDialogAnswer> QtDialogHost::RunFileDialog(const FileDialogRequ
   QFileDialog dialog(QApplication::activeWindow(), request.title);
   const bool save = request.kind == TFileDialogKind::Save;
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // Either dialog takes a typed name whether or not the file exists: the
+  // open dialog stands for a folder by any one of its files, and an empty
+  // folder has none to pick.
+  dialog.setFileMode(QFileDialog::AnyFile);
   // The program asks before overwriting and forces the extension itself.
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  // Qt's own dialog everywhere: a desktop's native one (GTK's, the portal's)
+  // would refuse a name that does not exist in the open dialog.
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  // The type list shows each entry's own text; the patterns stay behind it.
+  dialog.setOption(QFileDialog::HideNameFilterDetails, true);
   QStringList filters;
   for (const FilterEntry& entry : request.filters) filters << QtNameFilter(entry);
   dialog.setNameFilters(filters);
@@ -47,9 +55,19 @@ std::optional<FileDialogAnswer> QtDialogHost::RunFileDialog(const FileDialogRequ
   if (!request.initial_dir.isEmpty()) dialog.setDirectory(request.initial_dir);
   if (!request.file_name.isEmpty()) dialog.selectFile(request.file_name);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
-  return FileDialogAnswer{dialog.selectedFiles().first(),
-                          chosen >= 0 ? static_cast<int>(chosen) + 1 : request.filter_index};
+  const int chosen = ChosenEntry(request.filters, dialog.selectedNameFilter());
+  return FileDialogAnswer{dialog.selectedFiles().first(), chosen > 0 ? chosen : request.filter_index};
+}
+
+int ChosenEntry(const std::vector<FilterEntry>& entries, const QString& selected) {
+  // Depending on the Qt version and on HideNameFilterDetails, the dialog
+  // names the chosen entry with or without its patterns.
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (selected == QtNameFilter(entries[i]) || selected == entries[i].shown) {
+      return static_cast<int>(i) + 1;
+    }
+  }
+  return 0;
 }
 
 }  // namespace vcl

@@ -3,16 +3,23 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "fitted_indicator_style.h"
 #include "group_frame.h"
 #include "vcl/ext_ctrls.h"
 
 namespace vcl {
 
-TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent), TControl(this) {
+TRadioGroup::TRadioGroup(QWidget* parent)
+    : QGroupBox(parent), TControl(this), style_(std::make_unique<FittedIndicatorStyle>()) {
   setFocusPolicy(Qt::NoFocus);
   group_.setExclusive(true);
   connect(&group_, &QButtonGroup::idToggled, this,
           [this](int, bool checked) { Selected(checked); });
+}
+
+// The buttons go first: they must not outlive the style they are drawn in.
+TRadioGroup::~TRadioGroup() {
+  for (QRadioButton* button : buttons_) delete button;
 }
 
 QStringList TRadioGroup::Items() const {
@@ -26,6 +33,7 @@ void TRadioGroup::SetItems(const QStringList& items) {
   buttons_.clear();
   for (int i = 0; i < items.size(); ++i) {
     auto* button = new QRadioButton(items[i], this);
+    button->setStyle(style_.get());
     group_.addButton(button, i);
     buttons_.push_back(button);
   }
@@ -89,8 +97,8 @@ void TRadioGroup::ApplyTabStop() {
 // The buttons fill the columns top to bottom, column by column, in equal
 // cells below the caption line; each button takes its cell's width, and what
 // is left over from equal rows is shared above and below them. A cell lower
-// than the round indicator gets a taller button centred on it: buttons
-// paint no background, so neighbours may overlap without hiding anything.
+// than the round indicator gets a smaller indicator, so that neighbouring
+// buttons never overlap.
 void TRadioGroup::ArrangeButtons() {
   if (buttons_.empty()) return;
   const int count = static_cast<int>(buttons_.size());
@@ -98,17 +106,18 @@ void TRadioGroup::ArrangeButtons() {
   const int text_height = QFontMetrics(font()).height();
   const int rows_height = height() - text_height - 5;
   const int cell_width = (width() - 10) / columns_;
-  const int cell_height = rows_height / per_column;
+  const int cell_height = std::max(rows_height / per_column, 1);
   const int top_margin = text_height + 1 + (rows_height % per_column) / 2;
-  const int indicator = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, nullptr, this);
-  const int button_height = std::max(cell_height, indicator + 1);
-  const int offset = (cell_height - button_height) / 2;
+  // The indicator is drawn one pixel down from its cell's middle: it fits
+  // a cell one pixel taller than itself.
+  style_->SetLimit(std::max(std::min(style_->NaturalIndicator(), cell_height - 1), 1));
   for (int i = 0; i < count; ++i) {
     const int column = i / per_column;
     const int row = i % per_column;
-    buttons_[static_cast<size_t>(i)]->setGeometry(8 + column * cell_width,
-                                                  top_margin + row * cell_height + offset, cell_width,
-                                                  button_height);
+    QRadioButton* button = buttons_[static_cast<size_t>(i)];
+    button->setGeometry(8 + column * cell_width, top_margin + row * cell_height, cell_width, cell_height);
+    button->updateGeometry();
+    button->update();
   }
 }
 

@@ -89,7 +89,8 @@ class WindowLayoutTest : public QObject {
       // It takes in the lean of an italic face, so no letter is cut.
       const int ink_right = metrics.boundingRect(measured).right() + 1;
       QCOMPARE(widget->width(), std::max(metrics.horizontalAdvance(measured), ink_right));
-      QCOMPARE(widget->height(), metrics.height());
+      // It is as high as its font: Label1's 23-pixel bold italic included.
+      QCOMPARE(widget->height(), expected.height);
     } else {
       QCOMPARE(widget->size(), QSize(expected.width, expected.height));
     }
@@ -111,7 +112,7 @@ class WindowLayoutTest : public QObject {
       QCOMPARE(Text(widget), QString::fromUtf8(expected.text));
     }
     QCOMPARE(vcl::AsControl(widget)->Hint(), hint);
-    QCOMPARE(widget->toolTip(), expected.show_hint ? hint : QString());
+    QCOMPARE(widget->toolTip(), expected.show_hint ? vcl::PlainToolTip(hint) : QString());
   }
 
   // Written out here rather than taken from the tables: the twenty
@@ -205,6 +206,24 @@ class WindowLayoutTest : public QObject {
     QCOMPARE(form_->RadioGroup2->Items(),
              (QStringList{QStringLiteral("原  寸"), QStringLiteral("256x192 \u00D7 \uFF12"),
                           QStringLiteral("160x120 \u00D7 \uFF13"), QStringLiteral("128x 96 \u00D7 \uFF14")}));
+  }
+
+  // Four rows in 65 pixels are lower than the usual round indicator: the
+  // indicator shrinks to its row rather than the rows overlapping.
+  void sizeButtonsDoNotOverlap() {
+    const QRect group = form_->RadioGroup2->rect();
+    QCOMPARE(group.size(), QSize(113, 65));
+    for (int i = 0; i < 4; ++i) {
+      QRadioButton* button = form_->RadioGroup2->Button(i);
+      QVERIFY(group.contains(button->geometry()));
+      if (i > 0) QVERIFY(!button->geometry().intersects(form_->RadioGroup2->Button(i - 1)->geometry()));
+      QStyleOptionButton option;
+      option.initFrom(button);
+      const QRect indicator = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
+      // Drawn one pixel down from the middle, it still ends inside its row.
+      QVERIFY2(indicator.height() < button->height(), qPrintable(QString::number(indicator.height())));
+      QVERIFY(indicator.height() >= 8);
+    }
   }
 
   // The eight bare buttons stand in 16-pixel columns over the eight colour

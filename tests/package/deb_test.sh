@@ -29,6 +29,11 @@ if [ -x /usr/bin/lumenfold ]; then
   if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$desktop" || fail "desktop entry does not validate"
   fi
+  # "Open with" on a folder hands the folder over as the first argument.
+  grep -qx 'Exec=lumenfold %f' "$desktop" || fail "desktop entry does not pass the folder"
+  grep -qx 'MimeType=inode/directory;' "$desktop" || fail "desktop entry does not open folders"
+  dpkg-query -W -f='${Depends}' lumenfold | grep -q qt6-translations-l10n ||
+    fail "the package does not bring Qt's translations"
   for size in 16 32 48 64 128 256; do
     [ -f "/usr/share/icons/hicolor/${size}x${size}/apps/lumenfold.png" ] || fail "no ${size}px icon"
   done

@@ -23,6 +23,10 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 // display and is not passed on. An empty handler does nothing.
 void RaiseEvent(const TNotifyEvent& handler, TObject* sender);
 
+// The tool tip that shows `text` as it is written, tags and all, on one
+// line; empty for an empty text.
+QString PlainToolTip(const QString& text);
+
 // Mixed into each control class next to its Qt widget base.
 class TControl {
  public:
@@ -41,7 +45,7 @@ class TControl {
   bool Enabled() const;
   void SetEnabled(bool enabled);
 
-  // The hint is shown as a tool tip only while ShowHint is on.
+  // The hint is shown as a tool tip, as plain text, only while ShowHint is on.
   QString Hint() const { return hint_; }
   void SetHint(const QString& hint);
   bool ShowHint() const { return show_hint_; }

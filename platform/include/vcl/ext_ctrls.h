@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QStringList>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 #include "vcl/control.h"
@@ -33,10 +34,13 @@ class TImage : public QWidget, public TControl {
 // A framed group of radio buttons, one per item, set out in columns within
 // the group's width. Selecting a different button, by the user or through
 // SetItemIndex, raises OnClick.
+class FittedIndicatorStyle;
+
 class TRadioGroup : public QGroupBox, public TControl {
   Q_OBJECT
  public:
   explicit TRadioGroup(QWidget* parent);
+  ~TRadioGroup() override;
 
   QString Caption() const { return title(); }
   void SetCaption(const QString& caption) { setTitle(caption); }
@@ -65,6 +69,9 @@ class TRadioGroup : public QGroupBox, public TControl {
   QButtonGroup group_;
   std::vector<QRadioButton*> buttons_;
   int columns_ = 1;
+  // The buttons' style: the application's, with a round indicator no
+  // taller than a row, so that rows never overlap.
+  std::unique_ptr<FittedIndicatorStyle> style_;
 };
 
 }  // namespace vcl

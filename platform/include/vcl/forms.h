@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QStringList>
+#include <QTranslator>
 #include <QWidget>
 #include <exception>
 #include <memory>
@@ -55,8 +56,9 @@ class TForm : public QWidget {
 class TApplication : public QObject {
   Q_OBJECT
  public:
-  // Starts Qt with the process's arguments (Qt takes out its own options)
-  // and makes this object the one `Application`.
+  // Starts Qt with the process's arguments (Qt takes out its own options),
+  // has Qt's own texts (the file dialogs, the message box buttons) speak
+  // the user's language and makes this object the one `Application`.
   TApplication(int& argc, char** argv);
   ~TApplication() override;
 
@@ -94,6 +96,7 @@ class TApplication : public QObject {
 
  private:
   std::unique_ptr<QApplication> qt_;
+  QTranslator qt_texts_;
   QString title_;
   QStringList arguments_;
   std::unique_ptr<DialogHost> dialogs_;

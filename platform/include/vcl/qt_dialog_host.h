@@ -16,6 +16,10 @@ class QtDialogHost : public DialogHost {
 // in parentheses, which is where QFileDialog reads the patterns from.
 QString QtNameFilter(const FilterEntry& entry);
 
+// The number, from 1, of the entry a QFileDialog reports as chosen by
+// `selected`; 0 when none matches.
+int ChosenEntry(const std::vector<FilterEntry>& entries, const QString& selected);
+
 }  // namespace vcl
 
 #endif  // LUMENFOLD_VCL_QT_DIALOG_HOST_H_

@@ -31,13 +31,19 @@ class TLabel : public QLabel, public TControl {
   bool AutoSize() const { return auto_size_; }
   void SetAutoSize(bool auto_size);
   void SetFont(const TFontDesc& font) override;
+  // What the label's text is, for a screen reader: its accessible name is
+  // this meaning followed by the caption, kept in step with the caption.
+  // Empty: the caption alone, as for any label.
+  void SetMeaning(const QString& meaning);
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   void Fit();
+  void NameForScreenReaders();
   bool auto_size_ = true;
+  QString meaning_;
 };
 
 // A one-line edit box.
