@@ -18,6 +18,7 @@ struct CliOptions {
   bool yes = false;
   bool list = false;
   bool quiet = false;
+  bool thumbnails = false;            // Make thumbnail files for the grid.
 };
 
 // Parses argv. Returns the options, or nothing after printing help, the

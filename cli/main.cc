@@ -8,8 +8,10 @@
 #include "lumenfold/generate.h"
 #include "lumenfold/link_check.h"
 #include "lumenfold/name_rules.h"
+#include "lumenfold/page_file.h"
 #include "lumenfold/system_date.h"
 #include "terminal_ui.h"
+#include "thumbnails/album_thumbnails.h"
 
 namespace lumenfold::cli {
 namespace {
@@ -59,9 +61,23 @@ int Run(CliOptions options) {
   page.OutputName = std::string(BareName(path, PathSyntax::kHost));
   if (!options.quiet) WarnAboutLinks(page);
 
-  TerminalUi ui(options.yes, options.quiet, options.folder, path, scan.error);
+  bool yes = options.yes;
+  std::optional<thumbs::AlbumThumbnails> thumbnails;
+  if (options.thumbnails && page.FileCount > 0) {
+    // Asked before the long part of the job rather than after it.
+    if (!yes && ProbePageFile(path) == PageFileState::kFile) {
+      if (!TerminalUi(false, options.quiet, options.folder, path, {}).ConfirmOverwrite(path))
+        return 1;
+      yes = true;
+    }
+    thumbnails.emplace(folder, path, options.quiet);
+    thumbnails->Prepare(page);
+  }
+  TerminalUi ui(yes, options.quiet, options.folder, path, scan.error);
   const GenerateResult result = GeneratePage(path, page, ui, DateFromEnvironment());
-  return result.outcome == GenerateOutcome::kDone ? 0 : 1;
+  if (result.outcome != GenerateOutcome::kDone) return 1;
+  if (thumbnails) thumbnails->RemoveStale();
+  return 0;
 }
 
 }  // namespace
