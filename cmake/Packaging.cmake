@@ -24,7 +24,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Libraries are found by dpkg-shlibdeps; what the window loads at run time
-# (the display plugins, its Japanese fonts) is named here.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic")
+# (the display plugins, its Japanese fonts) is named here, and libvips, which
+# lumenfold-cli's thumbnails need, by name as well.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic, libvips42 (>= 8.10)")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+  libvips-dev libvips-tools
   qt6-base-dev qt6-base-dev-tools fonts-ipafont-gothic
   xvfb xauth imagemagick chromium desktop-file-utils
 )

@@ -88,7 +88,7 @@ std::vector<AlbumThumbnails::Task> AlbumThumbnails::Plan(PageRequest& page) {
       page.ThumbnailSources[i] = address_ + file;
       continue;
     }
-    manifest_[file] = kPendingStamp;
+    manifest_.insert_or_assign(file, std::string(kPendingStamp));
     tasks.push_back({i, file, stamp});
   }
   return tasks;
