@@ -8,10 +8,9 @@
 // thumbnail folder after the page is written, which the checks must catch.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
+import { checker, withChromium } from './browser_test_util.mjs';
 
 const [cli, samples, work] = process.argv.slice(2);
 if (!cli || !samples || !work) {
@@ -25,13 +24,7 @@ const layouts = [
   { size: '4', box: [128, 96] },
 ];
 
-let failures = 0;
-function check(holds, what) {
-  if (!holds) {
-    failures += 1;
-    console.error(`FAIL ${what}`);
-  }
-}
+const { check, failures } = checker();
 
 function makeAlbum(layout) {
   const folder = path.join(work, `thumbnails-${layout.size}`);
@@ -74,24 +67,11 @@ async function checkPage(browser, layout) {
   await page.close();
 }
 
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenfold-chromium-'));
-// A new, empty profile (--user-data-dir), and nothing that talks to the network.
-const browser = await chromium.launchPersistentContext(profile, {
-  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-  headless: true,
-  viewport: { width: 1000, height: 800 },
-  args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--disable-quic'],
-});
-try {
+await withChromium(async (browser) => {
   for (const layout of layouts) await checkPage(browser, layout);
-} finally {
-  await browser.close();
-  fs.rmSync(profile, { recursive: true, force: true });
-}
-if (failures > 0) {
-  console.error(`${failures} check(s) failed`);
+});
+if (failures() > 0) {
+  console.error(`${failures()} check(s) failed`);
   process.exit(1);
 }
 console.log(`Every thumbnail of ${layouts.length} layouts loads at its box size.`);
