@@ -261,6 +261,18 @@ TEST_F(ThumbnailsTest, ProgressShowsOnATerminalAndIsClearedAtTheEnd) {
   EXPECT_EQ(plain.err.find('\r'), std::string::npos) << plain.err;
 }
 
+// The question about an existing page comes before the long part; a page
+// kept means no thumbnail made.
+TEST_F(ThumbnailsTest, AKeptPageGetsNoThumbnails) {
+  SaveJpeg(Solid(80, 60, kGreen), dir_ / "a.jpg");
+  WriteFile(dir_ / "DSC.htm", "old page");
+  const CliRun run = RunCli({"--thumbnails", dir_.folder()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("kept it"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile(dir_ / "DSC.htm"), "old page");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "DSC_thumbs"));
+}
+
 TEST_F(ThumbnailsTest, FullSizeWithThumbnailsIsAUsageError) {
   const CliRun run = RunCli({"--thumbnails", "--size", "full", dir_.folder()});
   EXPECT_EQ(run.status, 2);
