@@ -41,7 +41,7 @@ AlbumThumbnails::AlbumThumbnails(std::string picture_folder, const std::string& 
 }
 
 AlbumThumbnails::~AlbumThumbnails() {
-  if (started_) StopImageLibrary();
+  if (maker_ != nullptr) maker_->stop();
 }
 
 void AlbumThumbnails::Warn(const std::string& text) const {
@@ -100,13 +100,13 @@ void AlbumThumbnails::Make(std::vector<Task>& tasks, PageRequest& page) {
   progress.Start(tasks.size());
   const auto work = [&](std::size_t t) {
     std::string reason;
-    if (!MakeThumbnail(pictures_ + page.Names[tasks[t].entry], folder_ + tasks[t].file, spec_,
+    if (!maker_->make(pictures_ + page.Names[tasks[t].entry], folder_ + tasks[t].file, spec_,
                        &reason))
       failures[t] = reason.empty() ? "cannot be decoded" : reason;
   };
   RunInParallel(
       tasks.size(), std::thread::hardware_concurrency(), work,
-      [&](std::size_t done) { progress.Show(done); }, 200, EndImageThread);
+      [&](std::size_t done) { progress.Show(done); }, 200, maker_->end_thread);
   progress.Clear();
   for (std::size_t t = 0; t < tasks.size(); ++t) {
     const Task& task = tasks[t];
@@ -142,11 +142,12 @@ void AlbumThumbnails::Prepare(PageRequest& page) {
     open_ = false;
     return;
   }
-  if (!StartImageLibrary("lumenfold-cli", &reason)) {
+  const ThumbnailMaker* maker = LoadThumbnailMaker(&reason);
+  if (maker == nullptr || !maker->start("lumenfold-cli", &reason)) {
     Warn("no thumbnails: " + reason);
     return;
   }
-  started_ = true;
+  maker_ = maker;
   Make(tasks, page);
   SaveManifest();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lumenfold/page_request.h"
+#include "thumbnail_maker.h"
 #include "thumbnail_manifest.h"
 #include "thumbnail_spec.h"
 
@@ -58,7 +59,7 @@ class AlbumThumbnails {
   ThumbnailSpec spec_;
   Manifest manifest_;
   std::set<std::string> named_;  // Thumbnails the page names.
-  bool started_ = false;
+  const ThumbnailMaker* maker_ = nullptr;  // Set once libvips runs.
   bool open_ = false;
 };
 

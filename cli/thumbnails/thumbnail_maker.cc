@@ -87,8 +87,6 @@ bool WriteAll(const std::string& path, const void* data, std::size_t size, std::
   return ok;
 }
 
-}  // namespace
-
 bool StartImageLibrary(const char* program, std::string* reason) {
   if (VIPS_INIT(program) != 0) {
     *reason = FirstLine(vips_error_buffer());
@@ -122,4 +120,13 @@ bool MakeThumbnail(const std::string& picture_path, const std::string& thumbnail
   }
 }
 
+constexpr ThumbnailMaker kMaker = {StartImageLibrary, StopImageLibrary, EndImageThread,
+                                   MakeThumbnail};
+
+}  // namespace
 }  // namespace lumenfold::thumbs
+
+extern "C" __attribute__((visibility("default"))) const lumenfold::thumbs::ThumbnailMaker*
+lumenfold_thumbnail_maker() {
+  return &lumenfold::thumbs::kMaker;
+}
