@@ -48,18 +48,19 @@ void AlbumThumbnails::Warn(const std::string& text) const {
   if (!quiet_) std::fprintf(err_, "lumenfold-cli: warning: %s\n", text.c_str());
 }
 
-// Makes the folder when it is missing; an existing one is used as it is.
-bool AlbumThumbnails::OpenFolder() {
+// An existing folder is used as it is; a missing one is made only once there
+// is something to put in it.
+bool AlbumThumbnails::OpenFolder(bool make) {
   const std::string path = folder_.substr(0, folder_.size() - 1);
   struct stat st;
-  if (mkdir(path.c_str(), 0777) != 0 && (errno != EEXIST || stat(path.c_str(), &st) != 0 ||
-                                         !S_ISDIR(st.st_mode))) {
-    Warn("no thumbnails: cannot make the folder " + path + ": " +
-         (errno == EEXIST ? std::string("a file of that name is in the way")
-                          : std::string(std::strerror(errno))));
+  if (stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+    Warn("no thumbnails: a file is in the way of the folder " + path);
     return false;
   }
-  manifest_ = ReadManifest(folder_);
+  if (make && mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
+    Warn("no thumbnails: cannot make the folder " + path + ": " + std::strerror(errno));
+    return false;
+  }
   return true;
 }
 
@@ -101,7 +102,7 @@ void AlbumThumbnails::Make(std::vector<Task>& tasks, PageRequest& page) {
   const auto work = [&](std::size_t t) {
     std::string reason;
     if (!maker_->make(pictures_ + page.Names[tasks[t].entry], folder_ + tasks[t].file, spec_,
-                       &reason))
+                      &reason))
       failures[t] = reason.empty() ? "cannot be decoded" : reason;
   };
   RunInParallel(
@@ -129,25 +130,27 @@ void AlbumThumbnails::SaveManifest() {
 
 void AlbumThumbnails::Prepare(PageRequest& page) {
   spec_ = SpecFor(page);
-  if (!OpenFolder()) return;
+  if (!OpenFolder(false)) return;
+  manifest_ = ReadManifest(folder_);
   open_ = true;
   std::vector<Task> tasks = Plan(page);
   if (tasks.empty()) return;
   std::string reason;
-  // The claim comes first, so that a run cut short leaves files that the
-  // next run knows as its own and makes again.
-  if (!WriteManifest(folder_, manifest_, &reason)) {
-    Warn("no thumbnails: cannot write " + folder_ + kManifestName + ": " + reason);
-    page.ThumbnailSources.clear();
-    open_ = false;
-    return;
-  }
   const ThumbnailMaker* maker = LoadThumbnailMaker(&reason);
   if (maker == nullptr || !maker->start("lumenfold-cli", &reason)) {
     Warn("no thumbnails: " + reason);
     return;
   }
   maker_ = maker;
+  // The claim comes first, so that a run cut short leaves files that the
+  // next run knows as its own and makes again.
+  if (!OpenFolder(true) || !WriteManifest(folder_, manifest_, &reason)) {
+    if (!reason.empty())
+      Warn("no thumbnails: cannot write " + folder_ + kManifestName + ": " + reason);
+    page.ThumbnailSources.clear();
+    open_ = false;
+    return;
+  }
   Make(tasks, page);
   SaveManifest();
 }

@@ -44,7 +44,7 @@ class AlbumThumbnails {
     std::string stamp;
   };
 
-  bool OpenFolder();
+  bool OpenFolder(bool make);
   // Decides, per picture, whether its thumbnail is there and current.
   std::vector<Task> Plan(PageRequest& page);
   void Make(std::vector<Task>& tasks, PageRequest& page);
@@ -58,7 +58,7 @@ class AlbumThumbnails {
   std::FILE* err_;
   ThumbnailSpec spec_;
   Manifest manifest_;
-  std::set<std::string> named_;  // Thumbnails the page names.
+  std::set<std::string> named_;            // Thumbnails the page names.
   const ThumbnailMaker* maker_ = nullptr;  // Set once libvips runs.
   bool open_ = false;
 };

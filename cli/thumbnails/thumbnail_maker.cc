@@ -31,10 +31,9 @@ std::string FirstLine(const char* message) {
 // The picture upright, fitted and in sRGB, with or without alpha.
 VImage Fitted(int fd, const ThumbnailSpec& spec) {
   // From the descriptor, so no byte of the name is read as a loader option.
-  VImage image = VImage::thumbnail_source(vips::VSource::new_from_descriptor(fd), spec.width,
-                                          VImage::option()
-                                              ->set("height", spec.height)
-                                              ->set("size", VIPS_SIZE_DOWN));
+  VImage image = VImage::thumbnail_source(
+      vips::VSource::new_from_descriptor(fd), spec.width,
+      VImage::option()->set("height", spec.height)->set("size", VIPS_SIZE_DOWN));
   if (image.interpretation() != VIPS_INTERPRETATION_sRGB)
     image = image.colourspace(VIPS_INTERPRETATION_sRGB);
   return image;
@@ -48,9 +47,10 @@ VImage Boxed(VImage image, const ThumbnailSpec& spec) {
   } else if (image.has_alpha()) {
     image = image.flatten(VImage::option()->set("background", background));
   }
-  return image.cast(VIPS_FORMAT_UCHAR).gravity(
-      VIPS_COMPASS_DIRECTION_CENTRE, spec.width, spec.height,
-      VImage::option()->set("extend", VIPS_EXTEND_BACKGROUND)->set("background", background));
+  return image.cast(VIPS_FORMAT_UCHAR)
+      .gravity(
+          VIPS_COMPASS_DIRECTION_CENTRE, spec.width, spec.height,
+          VImage::option()->set("extend", VIPS_EXTEND_BACKGROUND)->set("background", background));
 }
 
 struct BlobUnref {

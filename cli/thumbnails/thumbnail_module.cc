@@ -33,8 +33,8 @@ const ThumbnailMaker* LoadThumbnailMaker(std::string* reason) {
   }
   if (module == nullptr) return nullptr;
   // The module stays loaded to the end: libvips and GLib cannot be unloaded.
-  const auto entry = reinterpret_cast<const ThumbnailMaker* (*)()>(
-      dlsym(module, kThumbnailMakerSymbol));
+  const auto entry =
+      reinterpret_cast<const ThumbnailMaker* (*)()>(dlsym(module, kThumbnailMakerSymbol));
   if (entry == nullptr) {
     *reason = dlerror();
     return nullptr;

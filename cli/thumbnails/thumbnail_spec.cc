@@ -58,8 +58,7 @@ std::string ThumbnailFileName(std::string_view picture, const ThumbnailSpec& spe
   if (!picture.empty() && picture[0] != '.' && picture.size() <= kLongestKeptName)
     return std::string(picture) + std::string(spec.Suffix());
   char hashed[32];
-  std::snprintf(hashed, sizeof hashed, "~%016llx",
-                static_cast<unsigned long long>(Fnv1a(picture)));
+  std::snprintf(hashed, sizeof hashed, "~%016llx", static_cast<unsigned long long>(Fnv1a(picture)));
   return hashed + std::string(spec.Suffix());
 }
 

@@ -12,10 +12,10 @@
 namespace lumenfold::thumbs {
 
 struct ThumbnailSpec {
-  int width = 0;   // Twice the page's box, so that dense screens show it sharp.
+  int width = 0;  // Twice the page's box, so that dense screens show it sharp.
   int height = 0;
   std::array<double, 3> background{};  // Red, green, blue of the letterbox.
-  bool transparent = false;  // Letterbox left clear (WebP) rather than painted (JPEG).
+  bool transparent = false;            // Letterbox left clear (WebP) rather than painted (JPEG).
 
   std::string_view Suffix() const { return transparent ? ".webp" : ".jpg"; }
   // Everything that shapes the file's pixels; a thumbnail made under another

@@ -1,7 +1,6 @@
 // lumenfold-cli --thumbnails, run as a user would, on pictures made here.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -43,14 +42,22 @@ VImage Quadrants() {
 // How a camera stores the upright picture `u` under each EXIF orientation.
 VImage StoredAs(const VImage& u, int orientation) {
   switch (orientation) {
-    case 2: return u.flip(VIPS_DIRECTION_HORIZONTAL);
-    case 3: return u.rot(VIPS_ANGLE_D180);
-    case 4: return u.flip(VIPS_DIRECTION_VERTICAL);
-    case 5: return u.rot(VIPS_ANGLE_D90).flip(VIPS_DIRECTION_HORIZONTAL);
-    case 6: return u.rot(VIPS_ANGLE_D270);
-    case 7: return u.rot(VIPS_ANGLE_D270).flip(VIPS_DIRECTION_HORIZONTAL);
-    case 8: return u.rot(VIPS_ANGLE_D90);
-    default: return u;
+    case 2:
+      return u.flip(VIPS_DIRECTION_HORIZONTAL);
+    case 3:
+      return u.rot(VIPS_ANGLE_D180);
+    case 4:
+      return u.flip(VIPS_DIRECTION_VERTICAL);
+    case 5:
+      return u.rot(VIPS_ANGLE_D90).flip(VIPS_DIRECTION_HORIZONTAL);
+    case 6:
+      return u.rot(VIPS_ANGLE_D270);
+    case 7:
+      return u.rot(VIPS_ANGLE_D270).flip(VIPS_DIRECTION_HORIZONTAL);
+    case 8:
+      return u.rot(VIPS_ANGLE_D90);
+    default:
+      return u;
   }
 }
 
@@ -69,9 +76,9 @@ Rgb PixelAt(const VImage& image, int x, int y) {
 ::testing::AssertionResult Near(const Rgb& got, const Rgb& want) {
   for (int i = 0; i < 3; ++i) {
     if (std::abs(got[static_cast<std::size_t>(i)] - want[static_cast<std::size_t>(i)]) > 24)
-      return ::testing::AssertionFailure() << "(" << got[0] << "," << got[1] << "," << got[2]
-                                           << ") is not near (" << want[0] << "," << want[1]
-                                           << "," << want[2] << ")";
+      return ::testing::AssertionFailure()
+             << "(" << got[0] << "," << got[1] << "," << got[2] << ") is not near (" << want[0]
+             << "," << want[1] << "," << want[2] << ")";
   }
   return ::testing::AssertionSuccess();
 }
@@ -190,8 +197,8 @@ TEST_F(ThumbnailsTest, OnlyImgSrcChanges) {
   SaveJpeg(Solid(80, 60, kRed), dir_ / "\xE8\xA1\xA8.JPG");
   WriteFile(dir_ / "notes.htm", "x");
   WriteFile(dir_ / "z.zip", "x");
-  const std::vector<std::string> choices = {"-f", "all", "-s", "3", "-t", "T", "--stamp-date",
-                                            "-y", "-q"};
+  const std::vector<std::string> choices = {"-f", "all",          "-s", "3", "-t",
+                                            "T",  "--stamp-date", "-y", "-q"};
   std::vector<std::string> plain_args = choices;
   plain_args.push_back(dir_.folder());
   ASSERT_EQ(RunCli(plain_args).status, 0);
@@ -199,8 +206,7 @@ TEST_F(ThumbnailsTest, OnlyImgSrcChanges) {
   std::string expected = ReadFile(dir_ / "DSC.htm");
   for (const std::string name : {"a b.jpg", "\xE8\xA1\xA8.JPG"}) {
     const std::string from = "IMG SRC=\"" + name + "\"";
-    expected.replace(expected.find(from), from.size(),
-                     "IMG SRC=\"DSC_thumbs/" + name + ".jpg\"");
+    expected.replace(expected.find(from), from.size(), "IMG SRC=\"DSC_thumbs/" + name + ".jpg\"");
   }
   ASSERT_EQ(Run(choices).status, 0);
   EXPECT_EQ(ReadFile(dir_ / "DSC.htm"), expected);
@@ -211,7 +217,8 @@ TEST_F(ThumbnailsTest, OnlyWhatChangedIsMadeAgainAndOnlyOwnFilesGo) {
   ASSERT_EQ(Run({"-s", "3", "-q"}).status, 0);
   WriteFile(dir_ / "DSC_thumbs/mine.txt", "a file of the user's");
   std::map<std::string, std::int64_t> made;
-  for (const char* file : {"a.jpg.jpg", "b.jpg.jpg", "c.jpg.jpg"}) made[file] = ModifiedNs(Thumb(file));
+  for (const char* file : {"a.jpg.jpg", "b.jpg.jpg", "c.jpg.jpg"})
+    made[file] = ModifiedNs(Thumb(file));
 
   // Nothing changed: nothing is made.
   ASSERT_EQ(Run({"-s", "3", "-q"}).status, 0);
@@ -238,6 +245,16 @@ TEST_F(ThumbnailsTest, OnlyWhatChangedIsMadeAgainAndOnlyOwnFilesGo) {
   EXPECT_EQ(ReadFile(Thumb("mine.txt")), "a file of the user's");
 }
 
+TEST_F(ThumbnailsTest, AFileInTheFoldersPlaceIsLeftAlone) {
+  SaveJpeg(Solid(80, 60, kGreen), dir_ / "a.jpg");
+  WriteFile(dir_ / "DSC_thumbs", "not a folder");
+  const CliRun run = Run({"-s", "3"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(ReadFile(dir_ / "DSC_thumbs"), "not a folder");
+  EXPECT_NE(ReadFile(dir_ / "DSC.htm").find("IMG SRC=\"a.jpg\""), std::string::npos);
+  EXPECT_NE(run.err.find("in the way"), std::string::npos) << run.err;
+}
+
 TEST_F(ThumbnailsTest, AFileTheProgramDidNotMakeIsNeverReplaced) {
   SaveJpeg(Solid(80, 60, kGreen), dir_ / "a.jpg");
   std::filesystem::create_directory(dir_ / "DSC_thumbs");
@@ -259,6 +276,21 @@ TEST_F(ThumbnailsTest, ProgressShowsOnATerminalAndIsClearedAtTheEnd) {
   std::filesystem::remove_all(dir_ / "DSC_thumbs");
   const CliRun plain = Run({});
   EXPECT_EQ(plain.err.find('\r'), std::string::npos) << plain.err;
+}
+
+// A program installed without its thumbnail module still writes the page,
+// with the pictures themselves, and says why there are no thumbnails.
+TEST_F(ThumbnailsTest, WithoutTheModuleThePageIsStillWritten) {
+  SaveJpeg(Solid(80, 60, kGreen), dir_ / "a.jpg");
+  TempDir bin;
+  std::filesystem::copy_file(LUMENFOLD_CLI_PATH, bin / "lumenfold-cli");
+  test::CliSetup lone;
+  lone.program = bin / "lumenfold-cli";
+  const CliRun run = RunCli({"--thumbnails", dir_.folder()}, lone);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("warning: no thumbnails: "), std::string::npos) << run.err;
+  EXPECT_NE(ReadFile(dir_ / "DSC.htm").find("IMG SRC=\"a.jpg\""), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "DSC_thumbs"));
 }
 
 // The question about an existing page comes before the long part; a page

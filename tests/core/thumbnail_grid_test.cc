@@ -100,10 +100,10 @@ TEST(WriteThumbnailGrid, ThumbnailSourcesChangeOnlyTheImgSrc) {
       "<TD><A HREF=\"b&quot;c.gif\"><IMG SRC=\"DSC_thumbs/b&quot;c.gif.jpg\" "
       "ALT=\"b&quot;c.gif\"" +
       std::string(ThumbnailLayoutFor(2).closing);
-  EXPECT_EQ(RenderRows(request),
-            Crlf(Pair(a + b, NameCell("a.jpg", 2) + NameCell("b&quot;c.gif", 2)) +
-                 Pair(Thumb("d.jpg", 2) + Link("Down Load", "z.zip", 2),
-                      NameCell("d.jpg", 2) + kBlank)));
+  EXPECT_EQ(
+      RenderRows(request),
+      Crlf(Pair(a + b, NameCell("a.jpg", 2) + NameCell("b&quot;c.gif", 2)) +
+           Pair(Thumb("d.jpg", 2) + Link("Down Load", "z.zip", 2), NameCell("d.jpg", 2) + kBlank)));
   PageRequest full = request;
   full.SizeIndex = 0;
   PageRequest plain = full;
