@@ -114,7 +114,7 @@ def timed(argv):
     elapsed = time.perf_counter() - start
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit("failed: %s" % " ".join(argv[:4]))
-    return elapsed, usage.ru_maxrss / 1024.0
+    return elapsed, usage.ru_maxrss / 1024.0, usage.ru_utime + usage.ru_stime
 
 
 def photos():
@@ -127,24 +127,32 @@ def main():
     ours = [cli, "--thumbnails", "--size", "3", "-y", "-q", FOLDER]
     theirs = ["vipsthumbnail", "-s", "320x240", "-o", VIPS_OUT + "/%s.jpg"] + photos()
     runs = {"first": [], "again": [], "vipsthumbnail": []}
+    cpu = {"first": [], "vipsthumbnail": []}
     peak = 0.0
     for _ in range(ROUNDS):
         shutil.rmtree(os.path.join(FOLDER, "DSC_thumbs"), ignore_errors=True)
-        t, rss = timed(ours)
+        t, rss, c = timed(ours)
         runs["first"].append(t)
+        cpu["first"].append(c)
         peak = max(peak, rss)
-        t, rss = timed(ours)
+        t, rss, _ = timed(ours)
         runs["again"].append(t)
         peak = max(peak, rss)
         shutil.rmtree(VIPS_OUT, ignore_errors=True)
         os.makedirs(VIPS_OUT)
-        t, _ = timed(theirs)
+        t, _, c = timed(theirs)
         runs["vipsthumbnail"].append(t)
+        cpu["vipsthumbnail"].append(c)
     med = {k: statistics.median(v) for k, v in runs.items()}
     for key, label in (("first", "lumenfold-cli --thumbnails"), ("again", "  the same, nothing changed"),
                        ("vipsthumbnail", "vipsthumbnail -s 320x240")):
         print("%-30s median %6.3f s  (%s)" % (label, med[key], ", ".join("%.3f" % t for t in runs[key])))
-    print("%d photos of 12 MP, %d cores" % (len(photos()), os.cpu_count()))
+    print("%d photos of 12 MP, %d cores, load average %.1f at the end" %
+          (len(photos()), os.cpu_count(), os.getloadavg()[0]))
+    # The same decoding work either way; the wall-time ratio is how many of
+    # the cores the run got.
+    print("processor time            ours %.2f s, vipsthumbnail %.2f s (medians)" %
+          (statistics.median(cpu["first"]), statistics.median(cpu["vipsthumbnail"])))
     print("ours / vipsthumbnail      %.2f (goal: 0.6 or less)" % (med["first"] / med["vipsthumbnail"]))
     print("second run / first run    %.3f (goal: under 0.1)" % (med["again"] / med["first"]))
     print("peak memory               %.1f MB (goal: under 256 MB)" % peak)
