@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <vips/vips8>
 
 #include "run_cli.h"
@@ -126,6 +127,35 @@ TEST_F(ThumbnailsTest, EachLayoutGetsTwiceItsBoxLetterboxedInThePageColour) {
     EXPECT_TRUE(Near(PixelAt(thumb, layout.width / 4, layout.height * 3 / 8), kRed));
     EXPECT_EQ(thumb.get_typeof("exif-data"), 0U) << "metadata left in";
   }
+}
+
+TEST_F(ThumbnailsTest, APortraitPictureStandsBetweenBandsLeftAndRight) {
+  SaveJpeg(Solid(200, 400, kBlue), dir_ / "tall.jpg");
+  ASSERT_EQ(Run({"--size", "3", "-q"}).status, 0);
+  const VImage thumb = Load(Thumb("tall.jpg.jpg"));
+  // 1:2 in 320x240: 120 wide, from x = 100.
+  EXPECT_TRUE(Near(PixelAt(thumb, 160, 120), kBlue));
+  EXPECT_TRUE(Near(PixelAt(thumb, 105, 5), kBlue));
+  EXPECT_TRUE(Near(PixelAt(thumb, 94, 120), kYellowPage));
+  EXPECT_TRUE(Near(PixelAt(thumb, 226, 120), kYellowPage));
+}
+
+// Any byte a name may hold reaches the thumbnail's file name, and the page
+// writes the thumbnail's address as it writes the picture's.
+TEST_F(ThumbnailsTest, OddNamesKeepTheirBytes) {
+  const std::vector<std::string> names = {"a\nb.jpg",     "%41.jpg",   "?x.jpg",     "#.jpg",
+                                          "\xFF\x01.jpg", " lead.jpg", "q\"uote.jpg"};
+  for (const std::string& name : names) SaveJpeg(Solid(40, 30, kRed), dir_ / name);
+  ASSERT_EQ(Run({"-q"}).status, 0);
+  for (const std::string& name : names)
+    EXPECT_TRUE(std::filesystem::exists(Thumb(name + ".jpg"))) << name;
+  const std::string page = ReadFile(dir_ / "DSC.htm");
+  const std::regex cell("<A HREF=\"([^\"]*)\"><IMG SRC=\"([^\"]*)\"");
+  std::size_t cells = 0;
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), cell); it != std::sregex_iterator();
+       ++it, ++cells)
+    EXPECT_EQ((*it)[2].str(), "DSC_thumbs/" + (*it)[1].str() + ".jpg");
+  EXPECT_EQ(cells, names.size());
 }
 
 TEST_F(ThumbnailsTest, EveryExifOrientationStandsUpright) {
