@@ -94,6 +94,13 @@ bool StartImageLibrary(const char* program, std::string* reason) {
   }
   vips_concurrency_set(1);
   vips_cache_set_max(0);
+  // libvips' own warnings (a truncated picture, which still makes a
+  // thumbnail of what can be decoded, as a browser shows it) would print
+  // beside ours; what matters reaches the user as the reason a thumbnail
+  // failed.
+  g_log_set_handler(
+      "VIPS", G_LOG_LEVEL_WARNING, [](const char*, GLogLevelFlags, const char*, gpointer) {},
+      nullptr);
   return true;
 }
 

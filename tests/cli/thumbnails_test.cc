@@ -206,6 +206,11 @@ TEST_F(ThumbnailsTest, AWallpaperGetsTransparentWebp) {
 TEST_F(ThumbnailsTest, ABrokenPictureKeepsItsCellWithOneWarning) {
   SaveJpeg(Solid(80, 60, kGreen), dir_ / "good.jpg");
   WriteFile(dir_ / "broken.jpg", "\xFF\xD8 not really a picture");
+  // A truncated picture still shows what can be decoded, as a browser
+  // shows it, and libvips' own complaint stays off the terminal.
+  SaveJpeg(Quadrants(), dir_ / "cut.jpg");
+  const std::string whole = ReadFile(dir_ / "cut.jpg");
+  WriteFile(dir_ / "cut.jpg", whole.substr(0, whole.size() * 2 / 3));
   const CliRun run = Run({"--size", "2"});
   EXPECT_EQ(run.status, 0);
   const std::string page = ReadFile(dir_ / "DSC.htm");
@@ -218,6 +223,8 @@ TEST_F(ThumbnailsTest, ABrokenPictureKeepsItsCellWithOneWarning) {
     ++warnings;
   EXPECT_EQ(warnings, 1U) << run.err;
   EXPECT_NE(run.err.find("\"broken.jpg\""), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("VIPS"), std::string::npos) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(Thumb("cut.jpg.jpg")));
 }
 
 // With thumbnails the page differs from the page without them only in what
