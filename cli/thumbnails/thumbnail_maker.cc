@@ -65,8 +65,10 @@ Blob Encoded(const VImage& image, const ThumbnailSpec& spec) {
       VImage::option()->set("strip", true)->set("Q", 82)->set("optimize_coding", true)));
 }
 
+// A link put where a thumbnail of ours was is not followed: the program
+// writes into the thumbnail folder and nowhere else.
 bool WriteAll(const std::string& path, const void* data, std::size_t size, std::string* reason) {
-  FdCloser out{open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+  FdCloser out{open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644)};
   const char* p = static_cast<const char*>(data);
   bool ok = out.fd >= 0;
   while (ok && size > 0) {

@@ -292,6 +292,21 @@ TEST_F(ThumbnailsTest, AFileInTheFoldersPlaceIsLeftAlone) {
   EXPECT_NE(run.err.find("in the way"), std::string::npos) << run.err;
 }
 
+TEST_F(ThumbnailsTest, ALinkInPlaceOfAThumbnailIsNotFollowed) {
+  SaveJpeg(Solid(80, 60, kGreen), dir_ / "a.jpg");
+  ASSERT_EQ(Run({"-q"}).status, 0);
+  TempDir elsewhere;
+  WriteFile(elsewhere / "precious", "keep me");
+  std::filesystem::remove(Thumb("a.jpg.jpg"));
+  std::filesystem::create_symlink(elsewhere / "precious", Thumb("a.jpg.jpg"));
+  const timespec later[2] = {{0, UTIME_OMIT}, {2000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (dir_ / "a.jpg").c_str(), later, 0), 0);  // Make it again.
+  const CliRun run = Run({});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(ReadFile(elsewhere / "precious"), "keep me");
+  EXPECT_NE(run.err.find("no thumbnail for \"a.jpg\""), std::string::npos) << run.err;
+}
+
 TEST_F(ThumbnailsTest, AFileTheProgramDidNotMakeIsNeverReplaced) {
   SaveJpeg(Solid(80, 60, kGreen), dir_ / "a.jpg");
   std::filesystem::create_directory(dir_ / "DSC_thumbs");
