@@ -30,8 +30,13 @@ std::uint64_t Fnv1a(std::string_view bytes) {
 
 std::string ThumbnailSpec::Recipe() const {
   char text[96];
-  std::snprintf(text, sizeof text, "v1 %dx%d %s %.0f,%.0f,%.0f", width, height,
-                transparent ? "webp" : "jpeg", background[0], background[1], background[2]);
+  // A transparent letterbox does not depend on the page's colour.
+  if (transparent) {
+    std::snprintf(text, sizeof text, "v1 %dx%d webp", width, height);
+  } else {
+    std::snprintf(text, sizeof text, "v1 %dx%d jpeg %.0f,%.0f,%.0f", width, height, background[0],
+                  background[1], background[2]);
+  }
   return text;
 }
 
