@@ -11,7 +11,8 @@ rounds (default 5):
   - the same again with nothing changed,
   - vipsthumbnail -s 320x240 over the same photos into a folder of its own,
 and prints the median wall time of each, the ratios the goals are about and
-the peak resident memory of lumenfold-cli.
+the peak resident memory of lumenfold-cli. igal2 and llgal, when installed,
+are timed once each on the same photos (they are slow).
 """
 import os
 import shutil
@@ -121,6 +122,24 @@ def photos():
     return sorted(os.path.join(FOLDER, n) for n in os.listdir(FOLDER) if n.startswith("IMG_"))
 
 
+def other_tools():
+    """igal2 and llgal, once each, in folders of links to the photos."""
+    env = dict(os.environ, PATH="/usr/bin:/bin")  # Debian's ImageMagick, as they expect.
+    for tool, argv in (("igal2", ["igal2", "-s", "--xy", "320"]), ("llgal", ["llgal", "-s"])):
+        if shutil.which(tool) is None:
+            continue
+        work = "/tmp/lumenfold-bench-" + tool
+        shutil.rmtree(work, ignore_errors=True)
+        os.makedirs(work)
+        for photo in photos():
+            os.link(photo, os.path.join(work, os.path.basename(photo)))
+        start = time.perf_counter()
+        subprocess.check_call(argv, cwd=work, env=env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+        print("%-30s once   %6.3f s" % (tool, time.perf_counter() - start))
+        shutil.rmtree(work)
+
+
 def main():
     make_folder()
     cli = os.path.join(BUILD, "cli", "lumenfold-cli")
@@ -156,6 +175,7 @@ def main():
     print("ours / vipsthumbnail      %.2f (goal: 0.6 or less)" % (med["first"] / med["vipsthumbnail"]))
     print("second run / first run    %.3f (goal: under 0.1)" % (med["again"] / med["first"]))
     print("peak memory               %.1f MB (goal: under 256 MB)" % peak)
+    other_tools()
 
 
 if __name__ == "__main__":
