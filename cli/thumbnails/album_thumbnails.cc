@@ -19,8 +19,8 @@ namespace {
 
 // What the thumbnail was made from: the recipe and the picture's size and
 // time of change, so that replacing or touching the picture makes it anew.
-std::string StampOf(const struct stat& picture, const ThumbnailSpec& spec) {
-  return spec.Recipe() + " " + std::to_string(picture.st_size) + " " +
+std::string StampOf(const struct stat& picture, const ThumbnailStyle& style) {
+  return style.Recipe() + " " + std::to_string(picture.st_size) + " " +
          std::to_string(picture.st_mtim.tv_sec) + "." + std::to_string(picture.st_mtim.tv_nsec);
 }
 
@@ -70,14 +70,14 @@ std::vector<AlbumThumbnails::Task> AlbumThumbnails::Plan(PageRequest& page) {
   for (std::size_t i = 0, count = EntriesToWalk(page); i < count; ++i) {
     const std::string& name = page.Names[i];
     if (ClassifyEntry(name, page.OutputName) != EntryKind::ImageEntry) continue;
-    const std::string file = ThumbnailFileName(name, spec_);
+    const std::string file = ThumbnailFileName(name, style_);
     if (named_.count(file) != 0) continue;  // Listed twice: made once.
     struct stat picture;
     if (stat((pictures_ + name).c_str(), &picture) != 0) {
       Warn("no thumbnail for \"" + name + "\": " + std::strerror(errno));
       continue;
     }
-    const std::string stamp = StampOf(picture, spec_);
+    const std::string stamp = StampOf(picture, style_);
     const auto made = manifest_.find(file);
     if (made == manifest_.end() && Exists(folder_ + file)) {
       Warn("no thumbnail for \"" + name + "\": " + address_ + file +
@@ -101,7 +101,7 @@ void AlbumThumbnails::Make(std::vector<Task>& tasks, PageRequest& page) {
   progress.Start(tasks.size());
   const auto work = [&](std::size_t t) {
     std::string reason;
-    if (!maker_->make(pictures_ + page.Names[tasks[t].entry], folder_ + tasks[t].file, spec_,
+    if (!maker_->make(pictures_ + page.Names[tasks[t].entry], folder_ + tasks[t].file, style_,
                       &reason))
       failures[t] = reason.empty() ? "cannot be decoded" : reason;
   };
@@ -129,7 +129,7 @@ void AlbumThumbnails::SaveManifest() {
 }
 
 void AlbumThumbnails::Prepare(PageRequest& page) {
-  spec_ = SpecFor(page);
+  style_ = StyleFor(page);
   if (!OpenFolder(false)) return;
   manifest_ = ReadManifest(folder_);
   open_ = true;

@@ -11,7 +11,7 @@
 #include "lumenfold/page_request.h"
 #include "thumbnail_maker.h"
 #include "thumbnail_manifest.h"
-#include "thumbnail_spec.h"
+#include "thumbnail_style.h"
 
 namespace lumenfold::thumbs {
 
@@ -56,7 +56,7 @@ class AlbumThumbnails {
   std::string address_;  // The same, relative to the page.
   bool quiet_;
   std::FILE* err_;
-  ThumbnailSpec spec_;
+  ThumbnailStyle style_;
   Manifest manifest_;
   std::set<std::string> named_;            // Thumbnails the page names.
   const ThumbnailMaker* maker_ = nullptr;  // Set once libvips runs.

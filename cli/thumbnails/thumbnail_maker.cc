@@ -29,19 +29,19 @@ std::string FirstLine(const char* message) {
 }
 
 // The picture upright, fitted and in sRGB, with or without alpha.
-VImage Fitted(int fd, const ThumbnailSpec& spec) {
+VImage Fitted(int fd, const ThumbnailStyle& style) {
   // From the descriptor, so no byte of the name is read as a loader option.
   VImage image = VImage::thumbnail_source(
-      vips::VSource::new_from_descriptor(fd), spec.width,
-      VImage::option()->set("height", spec.height)->set("size", VIPS_SIZE_DOWN));
+      vips::VSource::new_from_descriptor(fd), style.width,
+      VImage::option()->set("height", style.height)->set("size", VIPS_SIZE_DOWN));
   if (image.interpretation() != VIPS_INTERPRETATION_sRGB)
     image = image.colourspace(VIPS_INTERPRETATION_sRGB);
   return image;
 }
 
-VImage Boxed(VImage image, const ThumbnailSpec& spec) {
-  std::vector<double> background(spec.background.begin(), spec.background.end());
-  if (spec.transparent) {
+VImage Boxed(VImage image, const ThumbnailStyle& style) {
+  std::vector<double> background(style.background.begin(), style.background.end());
+  if (style.transparent) {
     if (!image.has_alpha()) image = image.bandjoin_const({255.0});
     background.push_back(0.0);
   } else if (image.has_alpha()) {
@@ -49,7 +49,7 @@ VImage Boxed(VImage image, const ThumbnailSpec& spec) {
   }
   return image.cast(VIPS_FORMAT_UCHAR)
       .gravity(
-          VIPS_COMPASS_DIRECTION_CENTRE, spec.width, spec.height,
+          VIPS_COMPASS_DIRECTION_CENTRE, style.width, style.height,
           VImage::option()->set("extend", VIPS_EXTEND_BACKGROUND)->set("background", background));
 }
 
@@ -58,8 +58,8 @@ struct BlobUnref {
 };
 using Blob = std::unique_ptr<VipsBlob, BlobUnref>;
 
-Blob Encoded(const VImage& image, const ThumbnailSpec& spec) {
-  if (spec.transparent)
+Blob Encoded(const VImage& image, const ThumbnailStyle& style) {
+  if (style.transparent)
     return Blob(image.webpsave_buffer(VImage::option()->set("strip", true)->set("Q", 80)));
   return Blob(image.jpegsave_buffer(
       VImage::option()->set("strip", true)->set("Q", 82)->set("optimize_coding", true)));
@@ -111,14 +111,14 @@ void StopImageLibrary() { vips_shutdown(); }
 void EndImageThread() { vips_thread_shutdown(); }
 
 bool MakeThumbnail(const std::string& picture_path, const std::string& thumbnail_path,
-                   const ThumbnailSpec& spec, std::string* reason) {
+                   const ThumbnailStyle& style, std::string* reason) {
   FdCloser in{open(picture_path.c_str(), O_RDONLY | O_CLOEXEC)};
   if (in.fd < 0) {
     *reason = std::strerror(errno);
     return false;
   }
   try {
-    const Blob bytes = Encoded(Boxed(Fitted(in.fd, spec), spec), spec);
+    const Blob bytes = Encoded(Boxed(Fitted(in.fd, style), style), style);
     std::size_t size = 0;
     const void* data = vips_blob_get(bytes.get(), &size);
     return WriteAll(thumbnail_path, data, size, reason);

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "thumbnail_spec.h"
+#include "thumbnail_style.h"
 
 namespace lumenfold::thumbs {
 
@@ -28,7 +28,7 @@ struct ThumbnailMaker {
   // one-line reason, when the picture cannot be decoded or the file not
   // written; no partial file is then left behind.
   bool (*make)(const std::string& picture_path, const std::string& thumbnail_path,
-               const ThumbnailSpec& spec, std::string* reason);
+               const ThumbnailStyle& style, std::string* reason);
 };
 
 // The module's one entry point, by this name.

@@ -1,42 +1,42 @@
-// The parts of --thumbnails that need no picture.
+// What --thumbnails decides without a picture.
 #include <gtest/gtest.h>
 
 #include "progress_line.h"
 #include "thumbnail_manifest.h"
-#include "thumbnail_spec.h"
+#include "thumbnail_style.h"
 
 namespace lumenfold::thumbs {
 namespace {
 
-TEST(ThumbnailSpec, BoxColourAndFormatFollowThePage) {
+TEST(ThumbnailStyle, BoxColourAndFormatFollowThePage) {
   PageRequest page;
   page.SizeIndex = 1;
   page.ColourIndex = 1;  // #D0FFFF
-  ThumbnailSpec spec = SpecFor(page);
-  EXPECT_EQ(spec.width, 512);
-  EXPECT_EQ(spec.height, 384);
-  EXPECT_EQ(spec.background, (std::array<double, 3>{208, 255, 255}));
-  EXPECT_EQ(spec.Suffix(), ".jpg");
+  ThumbnailStyle style = StyleFor(page);
+  EXPECT_EQ(style.width, 512);
+  EXPECT_EQ(style.height, 384);
+  EXPECT_EQ(style.background, (std::array<double, 3>{208, 255, 255}));
+  EXPECT_EQ(style.Suffix(), ".jpg");
   page.Wallpaper = "paper.gif";
   page.SizeIndex = 9;  // Falls back to four a row.
-  spec = SpecFor(page);
-  EXPECT_EQ(spec.width, 256);
-  EXPECT_EQ(spec.height, 192);
-  EXPECT_EQ(spec.Suffix(), ".webp");
+  style = StyleFor(page);
+  EXPECT_EQ(style.width, 256);
+  EXPECT_EQ(style.height, 192);
+  EXPECT_EQ(style.Suffix(), ".webp");
 }
 
-TEST(ThumbnailSpec, FolderAndFileNames) {
+TEST(ThumbnailStyle, FolderAndFileNames) {
   EXPECT_EQ(ThumbnailFolderName("/p/DSC.htm"), "DSC_thumbs");
   EXPECT_EQ(ThumbnailFolderName("my.album.html"), "my.album_thumbs");
-  const ThumbnailSpec spec;
-  EXPECT_EQ(ThumbnailFileName("IMG_1.JPG", spec), "IMG_1.JPG.jpg");
+  const ThumbnailStyle style;
+  EXPECT_EQ(ThumbnailFileName("IMG_1.JPG", style), "IMG_1.JPG.jpg");
   // Too long for a file name with the suffix, or hidden like the manifest:
   // a name from the hash, different for different pictures.
-  const std::string a = ThumbnailFileName(std::string(250, 'a') + ".jpg", spec);
-  const std::string b = ThumbnailFileName(std::string(250, 'b') + ".jpg", spec);
+  const std::string a = ThumbnailFileName(std::string(250, 'a') + ".jpg", style);
+  const std::string b = ThumbnailFileName(std::string(250, 'b') + ".jpg", style);
   EXPECT_LT(a.size(), 30U);
   EXPECT_NE(a, b);
-  EXPECT_NE(ThumbnailFileName(".x.jpg", spec)[0], '.');
+  EXPECT_NE(ThumbnailFileName(".x.jpg", style)[0], '.');
 }
 
 TEST(ThumbnailManifest, FieldsSurviveAnyByte) {

@@ -1,4 +1,4 @@
-#include "thumbnail_spec.h"
+#include "thumbnail_style.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -28,7 +28,7 @@ std::uint64_t Fnv1a(std::string_view bytes) {
 
 }  // namespace
 
-std::string ThumbnailSpec::Recipe() const {
+std::string ThumbnailStyle::Recipe() const {
   char text[96];
   // A transparent letterbox does not depend on the page's colour.
   if (transparent) {
@@ -40,18 +40,18 @@ std::string ThumbnailSpec::Recipe() const {
   return text;
 }
 
-ThumbnailSpec SpecFor(const PageRequest& page) {
+ThumbnailStyle StyleFor(const PageRequest& page) {
   // The boxes the page draws (its WIDTH and HEIGHT) for 2, 3 and 4 columns.
   const int columns = ColumnsFor(page.SizeIndex);
   const int box_width = columns == 2 ? 256 : columns == 3 ? 160 : 128;
-  ThumbnailSpec spec;
-  spec.width = 2 * box_width;
-  spec.height = spec.width * 3 / 4;
+  ThumbnailStyle style;
+  style.width = 2 * box_width;
+  style.height = style.width * 3 / 4;
   const std::string_view colour = PageColour(page.ColourIndex);  // "#RRGGBB"
-  spec.background = {Channel(colour.substr(1, 2)), Channel(colour.substr(3, 2)),
-                     Channel(colour.substr(5, 2))};
-  spec.transparent = !page.Wallpaper.empty();
-  return spec;
+  style.background = {Channel(colour.substr(1, 2)), Channel(colour.substr(3, 2)),
+                      Channel(colour.substr(5, 2))};
+  style.transparent = !page.Wallpaper.empty();
+  return style;
 }
 
 std::string ThumbnailFolderName(std::string_view page_path) {
@@ -59,12 +59,12 @@ std::string ThumbnailFolderName(std::string_view page_path) {
          "_thumbs";
 }
 
-std::string ThumbnailFileName(std::string_view picture, const ThumbnailSpec& spec) {
+std::string ThumbnailFileName(std::string_view picture, const ThumbnailStyle& style) {
   if (!picture.empty() && picture[0] != '.' && picture.size() <= kLongestKeptName)
-    return std::string(picture) + std::string(spec.Suffix());
+    return std::string(picture) + std::string(style.Suffix());
   char hashed[32];
   std::snprintf(hashed, sizeof hashed, "~%016llx", static_cast<unsigned long long>(Fnv1a(picture)));
-  return hashed + std::string(spec.Suffix());
+  return hashed + std::string(style.Suffix());
 }
 
 }  // namespace lumenfold::thumbs

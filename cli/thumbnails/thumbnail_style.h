@@ -1,7 +1,7 @@
 // What a thumbnail of one layout looks like, and where the thumbnails of a
 // page live.
-#ifndef LUMENFOLD_CLI_THUMBNAILS_THUMBNAIL_SPEC_H_
-#define LUMENFOLD_CLI_THUMBNAILS_THUMBNAIL_SPEC_H_
+#ifndef LUMENFOLD_CLI_THUMBNAILS_THUMBNAIL_STYLE_H_
+#define LUMENFOLD_CLI_THUMBNAILS_THUMBNAIL_STYLE_H_
 
 #include <array>
 #include <string>
@@ -11,7 +11,7 @@
 
 namespace lumenfold::thumbs {
 
-struct ThumbnailSpec {
+struct ThumbnailStyle {
   int width = 0;  // Twice the page's box, so that dense screens show it sharp.
   int height = 0;
   std::array<double, 3> background{};  // Red, green, blue of the letterbox.
@@ -25,7 +25,7 @@ struct ThumbnailSpec {
 
 // The thumbnail of the page's layout: twice its box; painted in the page's
 // colour, or transparent when a wallpaper shows through the page.
-ThumbnailSpec SpecFor(const PageRequest& page);
+ThumbnailStyle StyleFor(const PageRequest& page);
 
 // "DSC_thumbs" for the page "DSC.htm": the page's name without extension.
 std::string ThumbnailFolderName(std::string_view page_path);
@@ -34,8 +34,8 @@ std::string ThumbnailFolderName(std::string_view page_path);
 // suffix added, so that every picture keeps its own and a person can tell
 // which is which; a name that could not be a file (too long, or hidden)
 // gets one made from its hash instead.
-std::string ThumbnailFileName(std::string_view picture, const ThumbnailSpec& spec);
+std::string ThumbnailFileName(std::string_view picture, const ThumbnailStyle& style);
 
 }  // namespace lumenfold::thumbs
 
-#endif  // LUMENFOLD_CLI_THUMBNAILS_THUMBNAIL_SPEC_H_
+#endif  // LUMENFOLD_CLI_THUMBNAILS_THUMBNAIL_STYLE_H_
