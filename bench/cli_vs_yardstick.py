@@ -72,7 +72,7 @@ def main():
     yard_median = statistics.median(runs["yardstick"])
     print("lumenfold-cli  median %.3f s  (%s)" % (cli_median, ", ".join("%.3f" % t for t in runs["cli"])))
     print("yardstick      median %.3f s  (%s)" % (yard_median, ", ".join("%.3f" % t for t in runs["yardstick"])))
-    print("ratio          %.2f (goal: 1.5 or less)" % (cli_median / yard_median))
+    print("ratio          %.2f (goal: 1.2 or less)" % (cli_median / yard_median))
     print("peak memory    %.1f MB (goal: under 64 MB)" % peak)
 
 

@@ -62,8 +62,12 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, int* exit_code
   app.add_flag("-0,--null", options.null, "With --list: end each name with a NUL byte, not a line feed")
       ->needs(list);
   app.add_flag("-q,--quiet", options.quiet, "Print nothing on success");
+  app.add_flag("--thumbnails", options.thumbnails,
+               "Make small thumbnail files in a folder beside the page, for --size 2, 3 or 4");
   try {
     app.parse(argc, argv);
+    if (options.thumbnails && ColumnsFor(page.SizeIndex) == 1)
+      throw CLI::ValidationError("--thumbnails", "needs --size 2, 3 or 4, not full");
   } catch (const CLI::ParseError& e) {
     *exit_code = app.exit(e) == 0 ? 0 : 2;
     return std::nullopt;

@@ -19,6 +19,7 @@ struct CliOptions {
   bool list = false;
   bool null = false;  // --list ends each name with a NUL byte.
   bool quiet = false;
+  bool thumbnails = false;            // Make thumbnail files for the grid.
 };
 
 // Parses argv. Returns the options, or nothing after printing help, the

@@ -1,6 +1,7 @@
 // lumenfold-cli: the album page of a folder, without the window.
 #include <clocale>
 #include <cstdio>
+#include <optional>
 
 #include "cli_options.h"
 #include "lumenfold/entry_kind.h"
@@ -13,6 +14,7 @@
 #include "lumenfold/system_date.h"
 #include "terminal_text.h"
 #include "terminal_ui.h"
+#include "thumbnails/album_thumbnails.h"
 
 namespace lumenfold::cli {
 namespace {
@@ -69,6 +71,14 @@ void WarnAboutCharset(const PageRequest& page, std::string_view date_text) {
   }
 }
 
+// Whether the page command would ask before replacing what is at `path`:
+// anything there but a folder.
+bool PageExists(FileSystem& fs, const std::string& path) {
+  PathInfo info;
+  if (!fs.Look(path, &info).ok()) return false;
+  return info.kind != FileKind::kMissing && info.kind != FileKind::kDirectory;
+}
+
 int Run(CliOptions options) {
   const std::string folder = FolderText(options.folder);
   PosixFileSystem fs;
@@ -85,9 +95,21 @@ int Run(CliOptions options) {
   // Taken once, so that the warnings judge the very date the page holds.
   const FixedDate date(page.StampDate ? DateFromEnvironment().ShortDate() : std::string());
 
-  TerminalUi ui(options.yes, options.quiet, options.folder, path);
+  bool yes = options.yes;
+  std::optional<thumbs::AlbumThumbnails> thumbnails;
+  if (options.thumbnails && page.FileCount > 0) {
+    // Asked before the long part of the job rather than after it.
+    if (!yes && PageExists(fs, path)) {
+      if (!TerminalUi(false, options.quiet, options.folder, path).ConfirmOverwrite(path)) return 1;
+      yes = true;
+    }
+    thumbnails.emplace(folder, path, options.quiet);
+    thumbnails->Prepare(page);
+  }
+  TerminalUi ui(yes, options.quiet, options.folder, path);
   const GenerateResult result = GeneratePage(path, page, ui, date, fs);
   if (result.outcome != GenerateOutcome::kDone) return 1;
+  if (thumbnails) thumbnails->RemoveStale();
   if (!options.quiet) {
     WarnAboutLinks(page);
     WarnAboutCharset(page, date.ShortDate());

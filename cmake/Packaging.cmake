@@ -25,7 +25,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Libraries are found by dpkg-shlibdeps; what the window loads at run time
 # (the display plugins, its Japanese fonts, Qt's own texts in the desktop's
-# language for the dialogs) is named here.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic, qt6-translations-l10n")
+# language for the dialogs) is named here, and libvips, which lumenfold-cli's
+# thumbnail module needs, by name as well.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic, qt6-translations-l10n, libvips42 (>= 8.10)")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

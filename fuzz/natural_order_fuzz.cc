@@ -1,5 +1,6 @@
 // The name order must be a strict total order: irreflexive, antisymmetric,
-// transitive, and equal only for equal names.
+// transitive, and equal only for equal names; and the sort keys must give
+// the same order as the comparison.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -14,6 +15,11 @@ void Check(bool holds) {
 }
 
 int Sign(int value) { return (value > 0) - (value < 0); }
+
+int KeyCompare(std::string_view a, std::string_view b) {
+  const int by_key = lumenfold::NaturalSortKey(a).compare(lumenfold::NaturalSortKey(b));
+  return Sign(by_key != 0 ? by_key : a.compare(b));
+}
 
 // Random bytes seldom share prefixes and digit runs; half the inputs are
 // mapped onto a few bytes that do, so the three names meet where it matters.
@@ -44,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::string_view y : names) {
       Check(Sign(NaturalCompare(x, y)) == -Sign(NaturalCompare(y, x)));
       Check((NaturalCompare(x, y) == 0) == (x == y));
+      Check(KeyCompare(x, y) == Sign(NaturalCompare(x, y)));
       for (std::string_view z : names) {
         if (NaturalCompare(x, y) < 0 && NaturalCompare(y, z) < 0) Check(NaturalCompare(x, z) < 0);
       }

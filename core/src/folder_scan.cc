@@ -20,8 +20,7 @@ ScanResult ScanFolder(const std::string& folder, int filter_index, FileSystem& f
   };
   result.status = fs.ListFolder(folder, take);
   if (!result.status.ok()) result.names.clear();
-  std::sort(result.names.begin(), result.names.end(),
-            [](const std::string& a, const std::string& b) { return NaturalLess(a, b); });
+  SortNaturally(result.names);
   result.file_count =
       static_cast<std::int32_t>(std::min<std::size_t>(result.names.size(), INT32_MAX));
   return result;

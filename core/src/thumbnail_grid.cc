@@ -10,6 +10,7 @@ constexpr int kMaxColumns = 4;
 
 struct Cell {
   std::string_view name;
+  std::string_view source;  // What IMG SRC names.
   EntryKind kind;
 };
 
@@ -19,6 +20,12 @@ struct Row {
   std::size_t next = 0;  // The first entry the next row examines.
 };
 
+std::string_view SourceOf(const PageRequest& request, std::size_t index) {
+  if (index < request.ThumbnailSources.size() && !request.ThumbnailSources[index].empty())
+    return request.ThumbnailSources[index];
+  return request.Names[index];
+}
+
 // Takes entries from `start` until the row holds `columns` cells or the list
 // ends. Skipped entries take no cell, so later ones move up into the gap; a
 // full row stops without looking further.
@@ -26,10 +33,11 @@ Row GatherRow(const PageRequest& request, std::size_t start, std::size_t count, 
   Row row;
   std::size_t index = start;
   while (row.size < columns && index < count) {
-    const std::string_view name = request.Names[index++];
+    const std::string_view name = request.Names[index];
     const EntryKind kind = ClassifyEntry(name, request.OutputName);
     if (kind != EntryKind::SkippedEntry)
-      row.cells[static_cast<std::size_t>(row.size++)] = {name, kind};
+      row.cells[static_cast<std::size_t>(row.size++)] = {name, SourceOf(request, index), kind};
+    ++index;
   }
   row.next = index;
   return row;
@@ -57,7 +65,7 @@ void WritePictureRow(PageStream& out, const Row& row, const ThumbnailLayout& lay
         out.Write("<TD><A HREF=\"");
         out.WriteAddress(cell.name);
         out.Write("\"><IMG SRC=\"");
-        out.WriteAddress(cell.name);
+        out.WriteAddress(cell.source);
         out.Write("\" ALT=\"");
         out.WriteName(cell.name);
         out.Write("\"");

@@ -30,6 +30,7 @@ struct CliSetup {
   std::vector<std::string> environment;  // Added to LC_ALL=C and a fixed date.
   long file_size_limit = -1;             // Bytes any file may reach; -1: no limit.
   bool as_nobody = false;                // Drop root's privileges first.
+  std::string program;                   // Another copy to run; empty: the one built.
 };
 
 namespace detail {
@@ -47,7 +48,7 @@ namespace detail {
   setenv("SOURCE_DATE_EPOCH", "1796947200", 1);  // 2026-12-11
   for (const std::string& variable : setup.environment) putenv(strdup(variable.c_str()));
   std::vector<char*> argv;
-  std::string program = LUMENFOLD_CLI_PATH;
+  std::string program = setup.program.empty() ? LUMENFOLD_CLI_PATH : setup.program;
   argv.push_back(program.data());
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);

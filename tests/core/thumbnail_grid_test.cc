@@ -100,6 +100,28 @@ TEST(WriteThumbnailGrid, OnlyAddressesEscapeWhatWouldMisleadTheLink) {
                  "<TR>\n<TD><FONT SIZE=3> http:x.jpg</FONT></TD>\n<TD> </TD>\n</TR>\n"));
 }
 
+// Thumbnail files change only what IMG SRC names, entry by entry; an entry
+// without one keeps the picture, and the full-size table ignores them.
+TEST(WriteThumbnailGrid, ThumbnailSourcesChangeOnlyTheImgSrc) {
+  PageRequest request = Grid({"a.jpg", "x.bak", "b\"c.gif", "d.jpg", "z.zip"}, 2);
+  request.ThumbnailSources = {"DSC_thumbs/a.jpg.jpg", "unused", "DSC_thumbs/b\"c.gif.jpg", ""};
+  const std::string a = "<TD><A HREF=\"a.jpg\"><IMG SRC=\"DSC_thumbs/a.jpg.jpg\" ALT=\"a.jpg\"" +
+                        std::string(ThumbnailLayoutFor(2).closing);
+  const std::string b =
+      "<TD><A HREF=\"b&quot;c.gif\"><IMG SRC=\"DSC_thumbs/b&quot;c.gif.jpg\" "
+      "ALT=\"b&quot;c.gif\"" +
+      std::string(ThumbnailLayoutFor(2).closing);
+  EXPECT_EQ(
+      RenderRows(request),
+      Crlf(Pair(a + b, NameCell("a.jpg", 2) + NameCell("b&quot;c.gif", 2)) +
+           Pair(Thumb("d.jpg", 2) + Link("Down Load", "z.zip", 2), NameCell("d.jpg", 2) + kBlank)));
+  PageRequest full = request;
+  full.SizeIndex = 0;
+  PageRequest plain = full;
+  plain.ThumbnailSources.clear();
+  EXPECT_EQ(test::RenderPage(full), test::RenderPage(plain));
+}
+
 TEST(WriteThumbnailGrid, EveryEntryLandsOnceWhateverTheSkips) {
   // Every third name is skipped; the rest must each appear exactly once, in order.
   PageRequest request;

@@ -23,6 +23,9 @@ cp -r "$samples" "$work/album"
 /usr/bin/lumenfold-cli -q --filter all --size 3 "$work/album" || fail "installed CLI on the samples"
 grep -q 'SRC="sunrise.jpg"' "$work/album/DSC.htm" || fail "page lacks the sample pictures"
 [ -f /usr/share/man/man1/lumenfold-cli.1 ] || fail "no man page"
+/usr/bin/lumenfold-cli -q -y --thumbnails --size 3 "$work/album" || fail "installed CLI --thumbnails"
+[ -s "$work/album/DSC_thumbs/sunrise.jpg.jpg" ] || fail "no thumbnail from the installed CLI"
+grep -q 'SRC="DSC_thumbs/sunrise.jpg.jpg"' "$work/album/DSC.htm" || fail "page lacks the thumbnails"
 if [ -x /usr/bin/lumenfold ]; then
   desktop=/usr/share/applications/lumenfold.desktop
   [ -f "$desktop" ] || fail "no desktop entry"

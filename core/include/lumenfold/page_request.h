@@ -26,6 +26,10 @@ struct PageRequest {
   bool Spacious = false;
   bool HideNames = false;
   bool StampDate = false;
+  // Where a thumbnail cell's IMG SRC points instead of the picture, per entry
+  // of Names (an address relative to the page). A missing or empty entry
+  // names the picture itself, as the page always has.
+  std::vector<std::string> ThumbnailSources;
 };
 
 inline constexpr int kColourCount = 8;

@@ -1,0 +1,70 @@
+#include "thumbnail_style.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "lumenfold/name_rules.h"
+
+namespace lumenfold::thumbs {
+namespace {
+
+// Leaves room for the suffix within the 255 bytes a file name may hold.
+constexpr std::size_t kLongestKeptName = 240;
+
+double Channel(std::string_view hex) {
+  unsigned value = 0;
+  std::sscanf(std::string(hex).c_str(), "%2x", &value);
+  return value;
+}
+
+std::uint64_t Fnv1a(std::string_view bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (const char byte : bytes) {
+    hash ^= static_cast<unsigned char>(byte);
+    hash *= 0x100000001b3ULL;
+  }
+  return hash;
+}
+
+}  // namespace
+
+std::string ThumbnailStyle::Recipe() const {
+  char text[96];
+  // A transparent letterbox does not depend on the page's colour.
+  if (transparent) {
+    std::snprintf(text, sizeof text, "v1 %dx%d webp", width, height);
+  } else {
+    std::snprintf(text, sizeof text, "v1 %dx%d jpeg %.0f,%.0f,%.0f", width, height, background[0],
+                  background[1], background[2]);
+  }
+  return text;
+}
+
+ThumbnailStyle StyleFor(const PageRequest& page) {
+  // The boxes the page draws (its WIDTH and HEIGHT) for 2, 3 and 4 columns.
+  const int columns = ColumnsFor(page.SizeIndex);
+  const int box_width = columns == 2 ? 256 : columns == 3 ? 160 : 128;
+  ThumbnailStyle style;
+  style.width = 2 * box_width;
+  style.height = style.width * 3 / 4;
+  const std::string_view colour = PageColour(page.ColourIndex);  // "#RRGGBB"
+  style.background = {Channel(colour.substr(1, 2)), Channel(colour.substr(3, 2)),
+                      Channel(colour.substr(5, 2))};
+  style.transparent = !page.Wallpaper.empty();
+  return style;
+}
+
+std::string ThumbnailFolderName(std::string_view page_path) {
+  return std::string(WithoutExtension(BareName(page_path, PathSyntax::kHost), PathSyntax::kHost)) +
+         "_thumbs";
+}
+
+std::string ThumbnailFileName(std::string_view picture, const ThumbnailStyle& style) {
+  if (!picture.empty() && picture[0] != '.' && picture.size() <= kLongestKeptName)
+    return std::string(picture) + std::string(style.Suffix());
+  char hashed[32];
+  std::snprintf(hashed, sizeof hashed, "~%016llx", static_cast<unsigned long long>(Fnv1a(picture)));
+  return hashed + std::string(style.Suffix());
+}
+
+}  // namespace lumenfold::thumbs

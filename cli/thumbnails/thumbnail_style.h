@@ -1,0 +1,41 @@
+// What a thumbnail of one layout looks like, and where the thumbnails of a
+// page live.
+#ifndef LUMENFOLD_CLI_THUMBNAILS_THUMBNAIL_STYLE_H_
+#define LUMENFOLD_CLI_THUMBNAILS_THUMBNAIL_STYLE_H_
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "lumenfold/page_request.h"
+
+namespace lumenfold::thumbs {
+
+struct ThumbnailStyle {
+  int width = 0;  // Twice the page's box, so that dense screens show it sharp.
+  int height = 0;
+  std::array<double, 3> background{};  // Red, green, blue of the letterbox.
+  bool transparent = false;            // Letterbox left clear (WebP) rather than painted (JPEG).
+
+  std::string_view Suffix() const { return transparent ? ".webp" : ".jpg"; }
+  // Everything that shapes the file's pixels; a thumbnail made under another
+  // recipe is made again.
+  std::string Recipe() const;
+};
+
+// The thumbnail of the page's layout: twice its box; painted in the page's
+// colour, or transparent when a wallpaper shows through the page.
+ThumbnailStyle StyleFor(const PageRequest& page);
+
+// "DSC_thumbs" for the page "DSC.htm": the page's name without extension.
+std::string ThumbnailFolderName(std::string_view page_path);
+
+// The thumbnail's file name in that folder: the picture's name with the
+// suffix added, so that every picture keeps its own and a person can tell
+// which is which; a name that could not be a file (too long, or hidden)
+// gets one made from its hash instead.
+std::string ThumbnailFileName(std::string_view picture, const ThumbnailStyle& style);
+
+}  // namespace lumenfold::thumbs
+
+#endif  // LUMENFOLD_CLI_THUMBNAILS_THUMBNAIL_STYLE_H_

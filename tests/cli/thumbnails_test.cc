@@ -1,0 +1,373 @@
+// lumenfold-cli --thumbnails, run as a user would, on pictures made here.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <vips/vips8>
+
+#include "run_cli.h"
+
+namespace lumenfold {
+namespace {
+
+using test::CliRun;
+using test::ReadFile;
+using test::RunCli;
+using test::TempDir;
+using test::WriteFile;
+using vips::VImage;
+
+using Rgb = std::array<int, 3>;
+const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
+const Rgb kYellowPage{255, 255, 208}, kCyanPage{208, 255, 255};
+
+VImage Solid(int width, int height, const Rgb& colour) {
+  return (VImage::black(width, height, VImage::option()->set("bands", 3)) +
+          std::vector<double>{static_cast<double>(colour[0]), static_cast<double>(colour[1]),
+                              static_cast<double>(colour[2])})
+      .cast(VIPS_FORMAT_UCHAR)
+      .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+}
+
+// A landscape picture, 400x200, red, green, blue and white from top left to
+// bottom right: every way of turning or mirroring it looks different.
+VImage Quadrants() {
+  const VImage top = Solid(200, 100, kRed).join(Solid(200, 100, kGreen), VIPS_DIRECTION_HORIZONTAL);
+  const VImage bottom =
+      Solid(200, 100, kBlue).join(Solid(200, 100, kWhite), VIPS_DIRECTION_HORIZONTAL);
+  return top.join(bottom, VIPS_DIRECTION_VERTICAL);
+}
+
+// How a camera stores the upright picture `u` under each EXIF orientation.
+VImage StoredAs(const VImage& u, int orientation) {
+  switch (orientation) {
+    case 2:
+      return u.flip(VIPS_DIRECTION_HORIZONTAL);
+    case 3:
+      return u.rot(VIPS_ANGLE_D180);
+    case 4:
+      return u.flip(VIPS_DIRECTION_VERTICAL);
+    case 5:
+      return u.rot(VIPS_ANGLE_D90).flip(VIPS_DIRECTION_HORIZONTAL);
+    case 6:
+      return u.rot(VIPS_ANGLE_D270);
+    case 7:
+      return u.rot(VIPS_ANGLE_D270).flip(VIPS_DIRECTION_HORIZONTAL);
+    case 8:
+      return u.rot(VIPS_ANGLE_D90);
+    default:
+      return u;
+  }
+}
+
+void SaveJpeg(VImage image, const std::string& path, int orientation = 1) {
+  image = image.copy();
+  image.set("orientation", orientation);
+  image.jpegsave(path.c_str(), VImage::option()->set("Q", 95));
+}
+
+Rgb PixelAt(const VImage& image, int x, int y) {
+  const std::vector<double> p = image.getpoint(x, y);
+  return {static_cast<int>(p[0]), static_cast<int>(p[1]), static_cast<int>(p[2])};
+}
+
+// JPEG moves colours a little; a few steps either way are the same colour.
+::testing::AssertionResult Near(const Rgb& got, const Rgb& want) {
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(got[static_cast<std::size_t>(i)] - want[static_cast<std::size_t>(i)]) > 24)
+      return ::testing::AssertionFailure()
+             << "(" << got[0] << "," << got[1] << "," << got[2] << ") is not near (" << want[0]
+             << "," << want[1] << "," << want[2] << ")";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+std::int64_t ModifiedNs(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return -1;
+  return st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+}
+
+class ThumbnailsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_EQ(VIPS_INIT("thumbnails_test"), 0);
+    vips_cache_set_max(0);  // A thumbnail made again must be read again.
+  }
+
+  std::string Thumb(const std::string& file) const { return dir_ / ("DSC_thumbs/" + file); }
+  CliRun Run(std::vector<std::string> args) const {
+    args.insert(args.end(), {"--thumbnails", "-y", dir_.folder()});
+    return RunCli(args);
+  }
+  VImage Load(const std::string& path) const {
+    return VImage::new_from_file(path.c_str(), VImage::option()->set("access", VIPS_ACCESS_RANDOM));
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(ThumbnailsTest, EachLayoutGetsTwiceItsBoxLetterboxedInThePageColour) {
+  SaveJpeg(Quadrants(), dir_ / "wide.jpg");
+  const struct {
+    const char* size;
+    int width, height;
+  } layouts[] = {{"2", 512, 384}, {"3", 320, 240}, {"4", 256, 192}};
+  for (const auto& layout : layouts) {
+    const CliRun run = Run({"--size", layout.size, "--colour", "cyan", "-q"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const VImage thumb = Load(Thumb("wide.jpg.jpg"));
+    EXPECT_EQ(thumb.width(), layout.width) << layout.size;
+    EXPECT_EQ(thumb.height(), layout.height) << layout.size;
+    // 2:1 in 4:3: a band of page colour above and below, the picture between.
+    EXPECT_TRUE(Near(PixelAt(thumb, layout.width / 2, 3), kCyanPage)) << layout.size;
+    EXPECT_TRUE(Near(PixelAt(thumb, layout.width / 2, layout.height - 4), kCyanPage));
+    EXPECT_TRUE(Near(PixelAt(thumb, layout.width / 4, layout.height * 3 / 8), kRed));
+    EXPECT_EQ(thumb.get_typeof("exif-data"), 0U) << "metadata left in";
+  }
+}
+
+TEST_F(ThumbnailsTest, APortraitPictureStandsBetweenBandsLeftAndRight) {
+  SaveJpeg(Solid(200, 400, kBlue), dir_ / "tall.jpg");
+  ASSERT_EQ(Run({"--size", "3", "-q"}).status, 0);
+  const VImage thumb = Load(Thumb("tall.jpg.jpg"));
+  // 1:2 in 320x240: 120 wide, from x = 100.
+  EXPECT_TRUE(Near(PixelAt(thumb, 160, 120), kBlue));
+  EXPECT_TRUE(Near(PixelAt(thumb, 105, 5), kBlue));
+  EXPECT_TRUE(Near(PixelAt(thumb, 94, 120), kYellowPage));
+  EXPECT_TRUE(Near(PixelAt(thumb, 226, 120), kYellowPage));
+}
+
+// Any byte a name may hold reaches the thumbnail's file name, and the page
+// writes the thumbnail's address as it writes the picture's.
+TEST_F(ThumbnailsTest, OddNamesKeepTheirBytes) {
+  const std::vector<std::string> names = {"a\nb.jpg",     "%41.jpg",   "?x.jpg",     "#.jpg",
+                                          "\xFF\x01.jpg", " lead.jpg", "q\"uote.jpg"};
+  for (const std::string& name : names) SaveJpeg(Solid(40, 30, kRed), dir_ / name);
+  ASSERT_EQ(Run({"-q"}).status, 0);
+  for (const std::string& name : names)
+    EXPECT_TRUE(std::filesystem::exists(Thumb(name + ".jpg"))) << name;
+  const std::string page = ReadFile(dir_ / "DSC.htm");
+  const std::regex cell("<A HREF=\"([^\"]*)\"><IMG SRC=\"([^\"]*)\"");
+  std::size_t cells = 0;
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), cell); it != std::sregex_iterator();
+       ++it, ++cells) {
+    // A blank that starts the picture's name is inside the thumbnail's
+    // address, where browsers keep it: only the picture's link escapes it.
+    std::string href = (*it)[1].str();
+    if (href.starts_with("%20")) href.replace(0, 3, " ");
+    EXPECT_EQ((*it)[2].str(), "DSC_thumbs/" + href + ".jpg");
+  }
+  EXPECT_EQ(cells, names.size());
+}
+
+TEST_F(ThumbnailsTest, EveryExifOrientationStandsUpright) {
+  for (int o = 1; o <= 8; ++o)
+    SaveJpeg(StoredAs(Quadrants(), o), dir_ / ("o" + std::to_string(o) + ".jpg"), o);
+  const CliRun run = Run({"--size", "3"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (int o = 1; o <= 8; ++o) {
+    const VImage thumb = Load(Thumb("o" + std::to_string(o) + ".jpg.jpg"));
+    ASSERT_EQ(thumb.width(), 320);
+    // Upright, the 400x200 picture fills 320x160 from y = 40.
+    EXPECT_TRUE(Near(PixelAt(thumb, 80, 80), kRed)) << "orientation " << o;
+    EXPECT_TRUE(Near(PixelAt(thumb, 240, 80), kGreen)) << "orientation " << o;
+    EXPECT_TRUE(Near(PixelAt(thumb, 80, 160), kBlue)) << "orientation " << o;
+    EXPECT_TRUE(Near(PixelAt(thumb, 240, 160), kWhite)) << "orientation " << o;
+    EXPECT_TRUE(Near(PixelAt(thumb, 160, 10), kYellowPage)) << "orientation " << o;
+  }
+}
+
+TEST_F(ThumbnailsTest, SmallPicturesAndGifsAreCentredNeverEnlarged) {
+  SaveJpeg(Solid(40, 30, kBlue), dir_ / "small.jpg");
+  Solid(60, 60, kRed).gifsave((dir_ / "anim.gif").c_str());
+  const CliRun run = Run({"--size", "3", "-q"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const VImage small = Load(Thumb("small.jpg.jpg"));
+  EXPECT_EQ(small.width(), 320);
+  EXPECT_TRUE(Near(PixelAt(small, 160, 120), kBlue));
+  EXPECT_TRUE(Near(PixelAt(small, 160 - 25, 120), kYellowPage)) << "enlarged";
+  EXPECT_TRUE(Near(PixelAt(small, 160, 120 - 20), kYellowPage)) << "enlarged";
+  const VImage from_gif = Load(Thumb("anim.gif.jpg"));
+  EXPECT_EQ(from_gif.height(), 240);
+  EXPECT_TRUE(Near(PixelAt(from_gif, 160, 120), kRed));
+  EXPECT_TRUE(Near(PixelAt(from_gif, 160 - 40, 120), kYellowPage));
+}
+
+TEST_F(ThumbnailsTest, AWallpaperGetsTransparentWebp) {
+  SaveJpeg(Quadrants(), dir_ / "wide.jpg");
+  const CliRun run = Run({"--size", "4", "--wallpaper", "paper.gif", "-q"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const VImage thumb = Load(Thumb("wide.jpg.webp"));
+  ASSERT_EQ(thumb.bands(), 4);
+  EXPECT_EQ(thumb.getpoint(128, 3)[3], 0.0);
+  EXPECT_EQ(thumb.getpoint(64, 60)[3], 255.0);
+  EXPECT_NE(ReadFile(dir_ / "DSC.htm").find("IMG SRC=\"DSC_thumbs/wide.jpg.webp\""),
+            std::string::npos);
+}
+
+TEST_F(ThumbnailsTest, ABrokenPictureKeepsItsCellWithOneWarning) {
+  SaveJpeg(Solid(80, 60, kGreen), dir_ / "good.jpg");
+  WriteFile(dir_ / "broken.jpg", "\xFF\xD8 not really a picture");
+  // A truncated picture still shows what can be decoded, as a browser
+  // shows it, and libvips' own complaint stays off the terminal.
+  SaveJpeg(Quadrants(), dir_ / "cut.jpg");
+  const std::string whole = ReadFile(dir_ / "cut.jpg");
+  WriteFile(dir_ / "cut.jpg", whole.substr(0, whole.size() * 2 / 3));
+  const CliRun run = Run({"--size", "2"});
+  EXPECT_EQ(run.status, 0);
+  const std::string page = ReadFile(dir_ / "DSC.htm");
+  EXPECT_NE(page.find("<A HREF=\"broken.jpg\"><IMG SRC=\"broken.jpg\" ALT=\"broken.jpg\""),
+            std::string::npos);
+  EXPECT_NE(page.find("IMG SRC=\"DSC_thumbs/good.jpg.jpg\""), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(Thumb("broken.jpg.jpg")));
+  std::size_t warnings = 0;
+  for (std::size_t at = 0; (at = run.err.find("warning:", at)) != std::string::npos; ++at)
+    ++warnings;
+  EXPECT_EQ(warnings, 1U) << run.err;
+  EXPECT_NE(run.err.find("\"broken.jpg\""), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("VIPS"), std::string::npos) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(Thumb("cut.jpg.jpg")));
+}
+
+// With thumbnails the page differs from the page without them only in what
+// IMG SRC names; and without the option no thumbnail folder appears.
+TEST_F(ThumbnailsTest, OnlyImgSrcChanges) {
+  SaveJpeg(Solid(80, 60, kGreen), dir_ / "a b.jpg");
+  SaveJpeg(Solid(80, 60, kRed), dir_ / "\xE8\xA1\xA8.JPG");
+  WriteFile(dir_ / "notes.htm", "x");
+  WriteFile(dir_ / "z.zip", "x");
+  const std::vector<std::string> choices = {"-f", "all",          "-s", "3", "-t",
+                                            "T",  "--stamp-date", "-y", "-q"};
+  std::vector<std::string> plain_args = choices;
+  plain_args.push_back(dir_.folder());
+  ASSERT_EQ(RunCli(plain_args).status, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "DSC_thumbs"));
+  std::string expected = ReadFile(dir_ / "DSC.htm");
+  for (const std::string name : {"a b.jpg", "\xE8\xA1\xA8.JPG"}) {
+    const std::string from = "IMG SRC=\"" + name + "\"";
+    expected.replace(expected.find(from), from.size(), "IMG SRC=\"DSC_thumbs/" + name + ".jpg\"");
+  }
+  ASSERT_EQ(Run(choices).status, 0);
+  EXPECT_EQ(ReadFile(dir_ / "DSC.htm"), expected);
+}
+
+TEST_F(ThumbnailsTest, OnlyWhatChangedIsMadeAgainAndOnlyOwnFilesGo) {
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) SaveJpeg(Solid(80, 60, kGreen), dir_ / name);
+  ASSERT_EQ(Run({"-s", "3", "-q"}).status, 0);
+  WriteFile(dir_ / "DSC_thumbs/mine.txt", "a file of the user's");
+  std::map<std::string, std::int64_t> made;
+  for (const char* file : {"a.jpg.jpg", "b.jpg.jpg", "c.jpg.jpg"})
+    made[file] = ModifiedNs(Thumb(file));
+
+  // Nothing changed: nothing is made.
+  ASSERT_EQ(Run({"-s", "3", "-q"}).status, 0);
+  for (const auto& [file, when] : made) EXPECT_EQ(ModifiedNs(Thumb(file)), when) << file;
+
+  // Touch one picture: only its thumbnail is made again.
+  const std::string b = dir_ / "b.jpg";
+  const timespec later[2] = {{0, UTIME_OMIT}, {2000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, b.c_str(), later, 0), 0);
+  ASSERT_EQ(Run({"-s", "3", "-q"}).status, 0);
+  EXPECT_EQ(ModifiedNs(Thumb("a.jpg.jpg")), made["a.jpg.jpg"]);
+  EXPECT_NE(ModifiedNs(Thumb("b.jpg.jpg")), made["b.jpg.jpg"]);
+  EXPECT_EQ(ModifiedNs(Thumb("c.jpg.jpg")), made["c.jpg.jpg"]);
+
+  // Another box or colour makes them all again.
+  ASSERT_EQ(Run({"-s", "3", "-c", "blue", "-q"}).status, 0);
+  EXPECT_NE(ModifiedNs(Thumb("a.jpg.jpg")), made["a.jpg.jpg"]);
+
+  // Delete a picture: its thumbnail goes, the user's file stays.
+  std::filesystem::remove(dir_ / "c.jpg");
+  ASSERT_EQ(Run({"-s", "3", "-q"}).status, 0);
+  EXPECT_FALSE(std::filesystem::exists(Thumb("c.jpg.jpg")));
+  EXPECT_TRUE(std::filesystem::exists(Thumb("a.jpg.jpg")));
+  EXPECT_EQ(ReadFile(Thumb("mine.txt")), "a file of the user's");
+}
+
+TEST_F(ThumbnailsTest, AFileInTheFoldersPlaceIsLeftAlone) {
+  SaveJpeg(Solid(80, 60, kGreen), dir_ / "a.jpg");
+  WriteFile(dir_ / "DSC_thumbs", "not a folder");
+  const CliRun run = Run({"-s", "3"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(ReadFile(dir_ / "DSC_thumbs"), "not a folder");
+  EXPECT_NE(ReadFile(dir_ / "DSC.htm").find("IMG SRC=\"a.jpg\""), std::string::npos);
+  EXPECT_NE(run.err.find("in the way"), std::string::npos) << run.err;
+}
+
+TEST_F(ThumbnailsTest, ALinkInPlaceOfAThumbnailIsNotFollowed) {
+  SaveJpeg(Solid(80, 60, kGreen), dir_ / "a.jpg");
+  ASSERT_EQ(Run({"-q"}).status, 0);
+  TempDir elsewhere;
+  WriteFile(elsewhere / "precious", "keep me");
+  std::filesystem::remove(Thumb("a.jpg.jpg"));
+  std::filesystem::create_symlink(elsewhere / "precious", Thumb("a.jpg.jpg"));
+  const timespec later[2] = {{0, UTIME_OMIT}, {2000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (dir_ / "a.jpg").c_str(), later, 0), 0);  // Make it again.
+  const CliRun run = Run({});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(ReadFile(elsewhere / "precious"), "keep me");
+  EXPECT_NE(run.err.find("no thumbnail for \"a.jpg\""), std::string::npos) << run.err;
+}
+
+TEST_F(ThumbnailsTest, AFileTheProgramDidNotMakeIsNeverReplaced) {
+  SaveJpeg(Solid(80, 60, kGreen), dir_ / "a.jpg");
+  std::filesystem::create_directory(dir_ / "DSC_thumbs");
+  WriteFile(Thumb("a.jpg.jpg"), "the user's own");
+  const CliRun run = Run({"-s", "3"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(ReadFile(Thumb("a.jpg.jpg")), "the user's own");
+  EXPECT_NE(ReadFile(dir_ / "DSC.htm").find("IMG SRC=\"a.jpg\""), std::string::npos);
+  EXPECT_NE(run.err.find("left alone"), std::string::npos) << run.err;
+}
+
+TEST_F(ThumbnailsTest, ProgressShowsOnATerminalAndIsClearedAtTheEnd) {
+  for (const char* name : {"a.jpg", "b.jpg"}) SaveJpeg(Solid(80, 60, kGreen), dir_ / name);
+  const CliRun tty = test::RunCliOnTerminal({"--thumbnails", "-y", dir_.folder()}, "");
+  EXPECT_EQ(tty.status, 0);
+  const std::size_t line = tty.out.find("thumbnails 2/2");
+  EXPECT_NE(line, std::string::npos) << tty.out;
+  EXPECT_NE(tty.out.find("\r\033[K", line), std::string::npos) << "line left standing";
+  std::filesystem::remove_all(dir_ / "DSC_thumbs");
+  const CliRun plain = Run({});
+  EXPECT_EQ(plain.err.find('\r'), std::string::npos) << plain.err;
+}
+
+// A program installed without its thumbnail module still writes the page,
+// with the pictures themselves, and says why there are no thumbnails.
+TEST_F(ThumbnailsTest, WithoutTheModuleThePageIsStillWritten) {
+  SaveJpeg(Solid(80, 60, kGreen), dir_ / "a.jpg");
+  TempDir bin;
+  std::filesystem::copy_file(LUMENFOLD_CLI_PATH, bin / "lumenfold-cli");
+  test::CliSetup lone;
+  lone.program = bin / "lumenfold-cli";
+  const CliRun run = RunCli({"--thumbnails", dir_.folder()}, lone);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("warning: no thumbnails: "), std::string::npos) << run.err;
+  EXPECT_NE(ReadFile(dir_ / "DSC.htm").find("IMG SRC=\"a.jpg\""), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "DSC_thumbs"));
+}
+
+// The question about an existing page comes before the long part; a page
+// kept means no thumbnail made.
+TEST_F(ThumbnailsTest, AKeptPageGetsNoThumbnails) {
+  SaveJpeg(Solid(80, 60, kGreen), dir_ / "a.jpg");
+  WriteFile(dir_ / "DSC.htm", "old page");
+  const CliRun run = RunCli({"--thumbnails", dir_.folder()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("kept it"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile(dir_ / "DSC.htm"), "old page");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "DSC_thumbs"));
+}
+
+TEST_F(ThumbnailsTest, FullSizeWithThumbnailsIsAUsageError) {
+  const CliRun run = RunCli({"--thumbnails", "--size", "full", dir_.folder()});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("--thumbnails"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "DSC_thumbs"));
+}
+
+}  // namespace
+}  // namespace lumenfold
