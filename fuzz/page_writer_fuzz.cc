@@ -13,6 +13,7 @@
 #include "lumenfold/entry_kind.h"
 #include "lumenfold/page_charset.h"
 #include "lumenfold/page_writer.h"
+#include "table_cells.h"
 
 namespace {
 

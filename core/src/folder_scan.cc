@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lumenfold/natural_order.h"
+#include "wildcard.h"
 
 namespace lumenfold {
 

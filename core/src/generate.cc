@@ -3,38 +3,17 @@
 #include <cerrno>
 
 #include "lumenfold/name_rules.h"
-#include "lumenfold/page_file.h"
 #include "lumenfold/page_writer.h"
+#include "page_file.h"
 
 namespace lumenfold {
 
 std::string_view ExtensionForFilter(int filter_index) {
-  return filter_index == 2 ? ".html" : ".htm";
+  return filter_index == kHtmlSaveFilter ? ".html" : ".htm";
 }
 
 std::string OutputPathFor(std::string_view chosen, int filter_index) {
-  return std::string(WithoutExtension(chosen, PathSyntax::kHost)) +
-         std::string(ExtensionForFilter(filter_index));
-}
-
-std::string_view MessageText(GenerateOutcome outcome) {
-  switch (outcome) {
-    case GenerateOutcome::kNothingToProcess:
-      return kNothingToProcessText;
-    case GenerateOutcome::kDeclined:
-      return {};
-    case GenerateOutcome::kOpenError:
-      return kOpenErrorText;
-    case GenerateOutcome::kWriteError:
-      return kWriteErrorText;
-    case GenerateOutcome::kDone:
-      return kDoneText;
-  }
-  return {};
-}
-
-std::string OverwriteQuestion(std::string_view path) {
-  return std::string(path) + "\nこのﾌｧｲﾙはすでに存在します。\n\n上書きしますか？";
+  return std::string(WithoutExtension(chosen)) + std::string(ExtensionForFilter(filter_index));
 }
 
 namespace {

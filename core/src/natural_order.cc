@@ -4,15 +4,12 @@
 #include <array>
 #include <cstdint>
 
+#include "ascii_case.h"
+
 namespace lumenfold {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-unsigned char Folded(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
-}
 
 // Compares the digit runs starting at a[i] and b[j] as numbers and moves both
 // indexes past their runs.
@@ -38,8 +35,8 @@ int CompareFoldedNatural(std::string_view a, std::string_view b) {
       if (const int runs = CompareDigitRuns(a, i, b, j); runs != 0) return runs;
       continue;
     }
-    const unsigned char x = Folded(a[i++]);
-    const unsigned char y = Folded(b[j++]);
+    const unsigned char x = AsciiFolded(a[i++]);
+    const unsigned char y = AsciiFolded(b[j++]);
     if (x != y) return x < y ? -1 : 1;
   }
   if (i < a.size()) return 1;
@@ -89,7 +86,7 @@ std::string NaturalSortKey(std::string_view name) {
   key.reserve(name.size() + 2);
   for (std::size_t i = 0; i < name.size();) {
     if (!IsDigit(name[i])) {
-      key += static_cast<char>(Folded(name[i++]));
+      key += static_cast<char>(AsciiFolded(name[i++]));
       continue;
     }
     const std::size_t start = i;

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "lumenfold/entry_kind.h"
-#include "lumenfold/page_writer.h"
+#include "table_cells.h"
 
 namespace lumenfold {
 namespace {

@@ -14,7 +14,16 @@
 
 namespace lumenfold {
 
-// ".html" for the save dialog's filter 2, ".htm" for every other filter.
+// The page's name when none is chosen: the window's first proposal and the
+// command line's default.
+inline constexpr std::string_view kDefaultPageName = "DSC.htm";
+
+// The save dialog's filters that decide the page's extension: kHtmlSaveFilter
+// ("*.html") gives ".html"; kHtmSaveFilter, like every other filter, ".htm".
+inline constexpr int kHtmSaveFilter = 1;
+inline constexpr int kHtmlSaveFilter = 2;
+
+// ".html" for kHtmlSaveFilter, ".htm" for every other filter.
 std::string_view ExtensionForFilter(int filter_index);
 
 // The chosen name with its extension replaced by (or, lacking one, given)
@@ -55,19 +64,6 @@ class GenerateUi {
 // then replaced; a link there is replaced itself, never followed.
 GenerateResult GeneratePage(const std::string& output_path, const PageRequest& request,
                             GenerateUi& ui, const DateSource& date, FileSystem& fs);
-
-// The window's texts.
-inline constexpr std::string_view kNothingToProcessText = "処理するﾌｧｲﾙがありません";
-inline constexpr std::string_view kOpenErrorText = "書込ﾌｧｲﾙ open error";
-inline constexpr std::string_view kWriteErrorText = "書込ﾌｧｲﾙ write error";
-inline constexpr std::string_view kDoneText = "変換終了";
-inline constexpr std::string_view kOverwriteCaption = "上書き確認";
-
-// The message shown for an outcome; empty for kDeclined, which shows nothing.
-std::string_view MessageText(GenerateOutcome outcome);
-
-// The overwrite question about `path`, whole however long the path.
-std::string OverwriteQuestion(std::string_view path);
 
 }  // namespace lumenfold
 
