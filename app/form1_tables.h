@@ -243,8 +243,6 @@ struct FileDialogSettings {
   const char* title;  // null: the toolkit's own title
   const char* filter;
   unsigned options;
-  vcl::TFileEditStyle file_edit_style;
-  std::array<const char*, 4> history;  // null: none
 };
 
 inline constexpr unsigned kReadOnly = static_cast<unsigned>(vcl::TOpenOption::ofReadOnly);
@@ -253,16 +251,12 @@ inline constexpr unsigned kHideReadOnly = static_cast<unsigned>(vcl::TOpenOption
 inline constexpr FileDialogSettings kOpenDialog1{
     "ﾃﾞｨﾚｸﾄﾘ内のどれか１ファイルを指定",
     "*.jpg *.jpeg *.gif|*jpg;*jpeg;*gif|*jpg *jpeg|*jpg;*jpeg|*.gif|*.gif|*.*|*.*",
-    kReadOnly | kHideReadOnly,
-    vcl::TFileEditStyle::fsEdit,
-    {"*.jpg *.gif", "*jpg", "*.gif", "*.*"}};
+    kReadOnly | kHideReadOnly};
 
 inline constexpr FileDialogSettings kSaveDialog1{
     nullptr,
     "*.htm *.html|*.htm;*.html|*.html|*.html|*.htm|*.htm|*.*|*.*",
-    kHideReadOnly,
-    vcl::TFileEditStyle::fsEdit,
-    {nullptr, nullptr, nullptr, nullptr}};
+    kHideReadOnly};
 
 }  // namespace lumenfold::form1
 
