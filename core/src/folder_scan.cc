@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "lumenfold/natural_order.h"
+#include "natural_sort.h"
 #include "wildcard.h"
 
 namespace lumenfold {

@@ -1,6 +1,6 @@
 #include "wildcard.h"
 
-#include "ascii_case.h"
+#include "ascii.h"
 
 namespace lumenfold {
 
