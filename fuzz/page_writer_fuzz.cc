@@ -14,6 +14,7 @@
 #include "lumenfold/page_charset.h"
 #include "lumenfold/page_writer.h"
 #include "table_cells.h"
+#include "utf8_text.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "lumenfold/page_charset.h"
 #include "table_cells.h"
 #include "thumbnail_grid.h"
+#include "utf8_text.h"
 
 namespace lumenfold {
 namespace {

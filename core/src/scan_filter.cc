@@ -5,6 +5,8 @@
 namespace lumenfold {
 namespace {
 
+constexpr int kScanFilterCount = 4;
+
 constexpr std::array<std::string_view, 3> kJpegGif = {"*.jpg", "*.jpeg", "*.gif"};
 constexpr std::array<std::string_view, 2> kJpeg = {"*.jpg", "*.jpeg"};
 constexpr std::array<std::string_view, 1> kGif = {"*.gif"};

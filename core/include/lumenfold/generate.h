@@ -23,12 +23,9 @@ inline constexpr std::string_view kDefaultPageName = "DSC.htm";
 inline constexpr int kHtmSaveFilter = 1;
 inline constexpr int kHtmlSaveFilter = 2;
 
-// ".html" for kHtmlSaveFilter, ".htm" for every other filter.
-std::string_view ExtensionForFilter(int filter_index);
-
 // The chosen name with its extension replaced by (or, lacking one, given)
-// the filter's: "my.album" gives "my.htm"; a dot in a folder name is no
-// extension.
+// the filter's, ".html" for kHtmlSaveFilter and ".htm" for any other: "my.album" gives "my.htm"; a
+// dot in a folder name is no extension.
 std::string OutputPathFor(std::string_view chosen, int filter_index);
 
 enum class GenerateOutcome {

@@ -13,8 +13,6 @@ struct ScanFilterRow {
   std::span<const std::string_view> patterns;  // Searched in this order.
 };
 
-inline constexpr int kScanFilterCount = 4;
-
 // Rows for filter index 1 ("*.jpg *.jpeg *.gif") to 4 ("*.*"); any other
 // index gives row 1, the dialog's first entry.
 const ScanFilterRow& ScanFilterFor(int filter_index);
