@@ -1,6 +1,7 @@
 #include "thumbnail_grid.h"
 
 #include <array>
+#include <string>
 
 #include "lumenfold/entry_kind.h"
 #include "table_cells.h"
@@ -44,6 +45,17 @@ Row GatherRow(const PageRequest& request, std::size_t start, std::size_t count, 
   row.next = index;
   return row;
 }
+
+// How a thumbnail cell ends: the box's WIDTH and HEIGHT, then the link and
+// the cell closed.
+std::string ThumbnailCellEnd(int columns) {
+  const ThumbnailBox box = ThumbnailBoxFor(columns);
+  return " WIDTH=" + std::to_string(box.width) + " HEIGHT=" + std::to_string(box.height) +
+         "></A></TD>\n";
+}
+
+// What follows "FONT SIZE=" in the link and name cells.
+std::string_view ThumbnailFontSize(int columns) { return columns == 2 || columns == 3 ? "3" : "2"; }
 
 // What a thumbnail layout writes besides names: made once per page.
 struct Layout {
@@ -91,14 +103,6 @@ void WriteNameRow(PageStream& out, const PageRequest& request, const Row& row,
 }
 
 }  // namespace
-
-std::string ThumbnailCellEnd(int columns) {
-  const ThumbnailBox box = ThumbnailBoxFor(columns);
-  return " WIDTH=" + std::to_string(box.width) + " HEIGHT=" + std::to_string(box.height) +
-         "></A></TD>\n";
-}
-
-std::string_view ThumbnailFontSize(int columns) { return columns == 2 || columns == 3 ? "3" : "2"; }
 
 // A last group whose entries are all skipped still writes its pair of rows,
 // without cells, so the table keeps the shape albums have always had.

@@ -2,9 +2,6 @@
 #ifndef LUMENFOLD_CORE_THUMBNAIL_GRID_H_
 #define LUMENFOLD_CORE_THUMBNAIL_GRID_H_
 
-#include <string>
-#include <string_view>
-
 #include "lumenfold/page_request.h"
 #include "lumenfold/page_stream.h"
 
@@ -13,14 +10,6 @@ namespace lumenfold {
 // The rows of the thumbnail layouts: groups of `columns` cells (2 to 4), each
 // group a picture row over a name row; skipped names take no cell.
 void WriteThumbnailGrid(PageStream& out, const PageRequest& request, int columns);
-
-// How a thumbnail cell ends for Columns 2, 3 or 4 (anything else: 4): the
-// box's WIDTH and HEIGHT, then the link and the cell closed.
-std::string ThumbnailCellEnd(int columns);
-
-// What follows "FONT SIZE=" in the link and name cells of Columns 2, 3 or 4
-// (anything else: 4).
-std::string_view ThumbnailFontSize(int columns);
 
 }  // namespace lumenfold
 

@@ -24,8 +24,9 @@ inline constexpr int kHtmSaveFilter = 1;
 inline constexpr int kHtmlSaveFilter = 2;
 
 // The chosen name with its extension replaced by (or, lacking one, given)
-// the filter's, ".html" for kHtmlSaveFilter and ".htm" for any other: "my.album" gives "my.htm"; a
-// dot in a folder name is no extension.
+// the filter's: ".html" for kHtmlSaveFilter, ".htm" for any other. With
+// filter 1, "my.album" gives "my.htm"; a dot in a folder name is no
+// extension.
 std::string OutputPathFor(std::string_view chosen, int filter_index);
 
 enum class GenerateOutcome {
