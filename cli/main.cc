@@ -71,12 +71,10 @@ void WarnAboutCharset(const PageRequest& page, std::string_view date_text) {
   }
 }
 
-// Whether the page command would ask before replacing what is at `path`:
-// anything there but a folder.
+// Whether the page command would ask before replacing what is at `path`.
 bool PageExists(FileSystem& fs, const std::string& path) {
   PathInfo info;
-  if (!fs.Look(path, &info).ok()) return false;
-  return info.kind != FileKind::kMissing && info.kind != FileKind::kDirectory;
+  return fs.Look(path, &info).ok() && AsksBeforeReplacing(info);
 }
 
 int Run(CliOptions options) {

@@ -59,6 +59,10 @@ Status Replaceable(const std::string& path, const PathInfo& there) {
 
 }  // namespace
 
+bool AsksBeforeReplacing(const PathInfo& there) {
+  return there.kind != FileKind::kMissing && there.kind != FileKind::kDirectory;
+}
+
 GenerateResult GeneratePage(const std::string& output_path, const PageRequest& request,
                             GenerateUi& ui, const DateSource& date, FileSystem& fs) {
   if (request.FileCount < 1) return Finish(ui, Ended(GenerateOutcome::kNothingToProcess));
@@ -68,7 +72,7 @@ GenerateResult GeneratePage(const std::string& output_path, const PageRequest& r
   if (there.kind == FileKind::kDirectory) {
     return Finish(ui, Ended(GenerateOutcome::kOpenError, Replaceable(output_path, there)));
   }
-  if (there.kind != FileKind::kMissing && !ui.ConfirmOverwrite(output_path)) {
+  if (AsksBeforeReplacing(there) && !ui.ConfirmOverwrite(output_path)) {
     return Finish(ui, Ended(GenerateOutcome::kDeclined));
   }
   status = Replaceable(output_path, there);

@@ -56,6 +56,10 @@ class GenerateUi {
   virtual void Report(const GenerateResult& result) = 0;
 };
 
+// Whether GeneratePage asks before writing where Look() found `there`:
+// anything but nothing or a folder (which it refuses outright).
+bool AsksBeforeReplacing(const PathInfo& there);
+
 // Writes the page for `request` to `output_path` on `fs`. The request's
 // OutputName must already be the bare name of `output_path`, so the page
 // leaves itself out. Anything at the path but a folder is asked about and
