@@ -74,11 +74,11 @@ class TForm1 : public vcl::TForm {
   explicit TForm1(vcl::TComponent* Owner);
   ~TForm1() override;
 
-  // The folder scan's results; both 0 until the first scan.
-  std::int32_t ScanFilterValue() const { return ScanFilter; }
-  std::int32_t FileCountValue() const { return FileCount; }
-
  private:
+  // Lets the window's tests read ScanFilter and FileCount.
+  friend struct Form1Probe;
+
+  // The folder scan's results; both 0 until the first scan.
   std::int32_t ScanFilter = 0;
   std::int32_t FileCount = 0;
   // Shows the selected background colour's name and colour on Label10.

@@ -128,11 +128,6 @@ void ApplyDialogSettings(const FileDialogSettings& settings, vcl::TCommonFileDia
   dialog.Title = settings.title ? QString::fromUtf8(settings.title) : QString();
   dialog.Filter = QString::fromUtf8(settings.filter);
   dialog.Options = settings.options;
-  dialog.FileEditStyle = settings.file_edit_style;
-  dialog.HistoryList.clear();
-  for (const char* entry : settings.history) {
-    if (entry) dialog.HistoryList << QString::fromUtf8(entry);
-  }
 }
 
 QIcon ProgramIcon() { return LoadIcon(kProgramIcon); }

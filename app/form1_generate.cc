@@ -15,7 +15,7 @@ void TForm1::BitBtn4Click(vcl::TObject* /*Sender*/) {
   const std::string path = OutputPathFor(PathBytes(SaveDialog1->FileName), SaveDialog1->FilterIndex);
   // Before anything can stop the command: the name shown is the name the
   // page leaves out, and the one the dialog proposes next time.
-  Edit5->SetText(PathText(BareName(path, PathSyntax::kHost)));
+  Edit5->SetText(PathText(BareName(path)));
   WindowGenerateUi ui;
   PosixFileSystem fs;
   GeneratePage(path, RequestFromWindow(), ui, DateFromEnvironment(), fs);

@@ -6,6 +6,7 @@
 #include "lumenfold/folder_scan.h"
 #include "lumenfold/name_rules.h"
 #include "lumenfold/posix_file_system.h"
+#include "window_messages.h"
 #include "window_text.h"
 
 namespace lumenfold {
@@ -14,7 +15,7 @@ void TForm1::BitBtn2Click(vcl::TObject* /*Sender*/) {
   if (!OpenDialog1->Execute()) return;
   // Any file of the folder stands for the folder; the file need not exist.
   const std::string picked = PathBytes(OpenDialog1->FileName);
-  const std::string folder(FolderPart(picked, PathSyntax::kHost));
+  const std::string folder(FolderPart(picked));
   // A folder that cannot be read lists nothing and says nothing: the count
   // 0 tells it, and the generate command reports that there is nothing. A
   // listing that breaks off part way would show a fraction of the folder

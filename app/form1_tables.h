@@ -8,6 +8,8 @@
 #include <array>
 #include <optional>
 
+#include "colour_swatch.h"
+#include "lumenfold/generate.h"
 #include "vcl/dialogs.h"
 #include "vcl/graphics.h"
 
@@ -107,7 +109,8 @@ inline constexpr std::array kTexts{
     TextRow{"Edit2", "", "タイトルに続く文章を入力します。改行は <BR> として入力します。", true},
     TextRow{"Edit3", "", "ﾍﾟｰｼﾞｸﾘｴｰﾀｰの情報用。改行は <BR> として入力します。", true},
     TextRow{"Edit4", "", "壁紙に指定するファイルを ここで指定できます。", true},
-    TextRow{"Edit5", "DSC.htm", "作成する HTML ファイル名を ここで指定できます。", true},
+    TextRow{"Edit5", kDefaultPageName.data(), "作成する HTML ファイル名を ここで指定できます。",
+            true},
     TextRow{"BitBtn1", "ﾌﾟﾛｸﾞﾗﾑ終了", nullptr, false},
     TextRow{"BitBtn2", "画像ﾃﾞｨﾚｸﾄﾘ指定", "ﾃﾞｨﾚｸﾄﾘ内のどれか１ファイルを指定してください。", true},
     TextRow{"BitBtn3", "壁紙指定",
@@ -199,10 +202,15 @@ struct RadioGroupRow {
   int item_index;
 };
 
+// RadioGroup1's items: the swatch table's colour names, in its order.
+constexpr std::array<const char*, 8> ColourItems() {
+  std::array<const char*, 8> items{};
+  for (std::size_t i = 0; i < kSwatches.size(); ++i) items[i] = kSwatches[i].text;
+  return items;
+}
+
 inline constexpr std::array kRadioGroups{
-    RadioGroupRow{"RadioGroup1",
-                  {"ホワイト", "シアン", "マゼンタ", "イエロー", "レッド", "グリーン", "ブルー", "グレー"},
-                  8, 3},
+    RadioGroupRow{"RadioGroup1", ColourItems(), 8, 3},
     RadioGroupRow{"RadioGroup2",
                   {"原  寸", "256x192 × ２", "160x120 × ３", "128x 96 × ４", nullptr, nullptr, nullptr,
                    nullptr},
@@ -235,8 +243,6 @@ struct FileDialogSettings {
   const char* title;  // null: the toolkit's own title
   const char* filter;
   unsigned options;
-  vcl::TFileEditStyle file_edit_style;
-  std::array<const char*, 4> history;  // null: none
 };
 
 inline constexpr unsigned kReadOnly = static_cast<unsigned>(vcl::TOpenOption::ofReadOnly);
@@ -245,16 +251,12 @@ inline constexpr unsigned kHideReadOnly = static_cast<unsigned>(vcl::TOpenOption
 inline constexpr FileDialogSettings kOpenDialog1{
     "ﾃﾞｨﾚｸﾄﾘ内のどれか１ファイルを指定",
     "*.jpg *.jpeg *.gif|*jpg;*jpeg;*gif|*jpg *jpeg|*jpg;*jpeg|*.gif|*.gif|*.*|*.*",
-    kReadOnly | kHideReadOnly,
-    vcl::TFileEditStyle::fsEdit,
-    {"*.jpg *.gif", "*jpg", "*.gif", "*.*"}};
+    kReadOnly | kHideReadOnly};
 
 inline constexpr FileDialogSettings kSaveDialog1{
     nullptr,
     "*.htm *.html|*.htm;*.html|*.html|*.html|*.htm|*.htm|*.*|*.*",
-    kHideReadOnly,
-    vcl::TFileEditStyle::fsEdit,
-    {nullptr, nullptr, nullptr, nullptr}};
+    kHideReadOnly};
 
 }  // namespace lumenfold::form1
 

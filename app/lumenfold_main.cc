@@ -10,7 +10,6 @@ namespace lumenfold {
 int RunLumenfold(int& argc, char** argv) {
   vcl::TApplication application(argc, argv);
   try {
-    application.Initialize();
     application.SetTitle(QStringLiteral("Lumenfold"));
     QApplication::setWindowIcon(form1::ProgramIcon());
     application.CreateForm(Form1);

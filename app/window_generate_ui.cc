@@ -1,6 +1,7 @@
 #include "window_generate_ui.h"
 
 #include "vcl/dialogs.h"
+#include "window_messages.h"
 #include "window_text.h"
 
 namespace lumenfold {

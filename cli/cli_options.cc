@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "lumenfold/generate.h"
 #include "lumenfold/name_rules.h"
 
 namespace lumenfold::cli {
@@ -40,7 +41,8 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, int* exit_code
   app.set_version_flag("-V,--version", "lumenfold-cli " LUMENFOLD_VERSION);
   app.add_option("FOLDER", options.folder, "The folder of pictures")->required();
   app.add_option("-o,--output", options.output,
-                 "The page file (default: DSC.htm in FOLDER); its extension is forced");
+                 "The page file (default: " + std::string(kDefaultPageName) +
+                     " in FOLDER); its extension is forced");
   app.add_flag("--html", options.html, "Force .html instead of .htm");
   AddChoice(app, "-f,--filter", kFilters, &options.filter_index,
             "jpeg-gif (default), jpeg, gif or all; or 1 to 4");
@@ -73,7 +75,7 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, int* exit_code
     return std::nullopt;
   }
   // "" or "dir/" would give a page called ".htm" in some folder.
-  if (options.output && BareName(*options.output, PathSyntax::kHost).empty()) {
+  if (options.output && BareName(*options.output).empty()) {
     std::fprintf(stderr, "lumenfold-cli: --output \"%s\" names no file\n", options.output->c_str());
     *exit_code = 2;
     return std::nullopt;

@@ -71,12 +71,10 @@ void WarnAboutCharset(const PageRequest& page, std::string_view date_text) {
   }
 }
 
-// Whether the page command would ask before replacing what is at `path`:
-// anything there but a folder.
+// Whether the page command would ask before replacing what is at `path`.
 bool PageExists(FileSystem& fs, const std::string& path) {
   PathInfo info;
-  if (!fs.Look(path, &info).ok()) return false;
-  return info.kind != FileKind::kMissing && info.kind != FileKind::kDirectory;
+  return fs.Look(path, &info).ok() && AsksBeforeReplacing(info);
 }
 
 int Run(CliOptions options) {
@@ -86,12 +84,13 @@ int Run(CliOptions options) {
   if (!scan.status.ok()) return ReportScanFailure(scan.status, options.folder);
   if (options.list) return PrintList(scan, options.null ? '\0' : '\n');
 
-  const int save_filter = options.html ? 2 : 1;
-  const std::string path = OutputPathFor(options.output.value_or(folder + "DSC.htm"), save_filter);
+  const int save_filter = options.html ? kHtmlSaveFilter : kHtmSaveFilter;
+  const std::string path =
+      OutputPathFor(options.output.value_or(folder + std::string(kDefaultPageName)), save_filter);
   PageRequest& page = options.page;
   page.Names = std::move(scan.names);
   page.FileCount = scan.file_count;
-  page.OutputName = std::string(BareName(path, PathSyntax::kHost));
+  page.OutputName = std::string(BareName(path));
   // Taken once, so that the warnings judge the very date the page holds.
   const FixedDate date(page.StampDate ? DateFromEnvironment().ShortDate() : std::string());
 

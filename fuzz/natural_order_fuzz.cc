@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "lumenfold/natural_order.h"
+#include "natural_sort.h"
 
 namespace {
 

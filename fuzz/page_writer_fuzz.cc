@@ -13,6 +13,8 @@
 #include "lumenfold/entry_kind.h"
 #include "lumenfold/page_charset.h"
 #include "lumenfold/page_writer.h"
+#include "table_cells.h"
+#include "utf8_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lumenfold/folder_scan.h"
+#include "wildcard.h"
 
 namespace {
 

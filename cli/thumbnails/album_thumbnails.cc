@@ -7,7 +7,6 @@
 #include <cstring>
 #include <thread>
 
-#include "lumenfold/entry_kind.h"
 #include "lumenfold/name_rules.h"
 #include "lumenfold/page_writer.h"
 #include "parallel_run.h"
@@ -37,7 +36,7 @@ AlbumThumbnails::AlbumThumbnails(std::string picture_folder, const std::string& 
       address_(ThumbnailFolderName(page_path) + "/"),
       quiet_(quiet),
       err_(err) {
-  folder_ = std::string(FolderPart(page_path, PathSyntax::kHost)) + address_;
+  folder_ = std::string(FolderPart(page_path)) + address_;
 }
 
 AlbumThumbnails::~AlbumThumbnails() {
@@ -67,9 +66,8 @@ bool AlbumThumbnails::OpenFolder(bool make) {
 std::vector<AlbumThumbnails::Task> AlbumThumbnails::Plan(PageRequest& page) {
   std::vector<Task> tasks;
   page.ThumbnailSources.assign(page.Names.size(), std::string());
-  for (std::size_t i = 0, count = EntriesToWalk(page); i < count; ++i) {
+  for (const std::size_t i : PictureEntries(page)) {
     const std::string& name = page.Names[i];
-    if (ClassifyEntry(name, page.OutputName) != EntryKind::ImageEntry) continue;
     const std::string file = ThumbnailFileName(name, style_);
     if (named_.count(file) != 0) continue;  // Listed twice: made once.
     struct stat picture;

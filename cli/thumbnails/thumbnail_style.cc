@@ -41,12 +41,11 @@ std::string ThumbnailStyle::Recipe() const {
 }
 
 ThumbnailStyle StyleFor(const PageRequest& page) {
-  // The boxes the page draws (its WIDTH and HEIGHT) for 2, 3 and 4 columns.
-  const int columns = ColumnsFor(page.SizeIndex);
-  const int box_width = columns == 2 ? 256 : columns == 3 ? 160 : 128;
+  // Twice the box the page draws the picture in, for sharp screens.
+  const ThumbnailBox box = ThumbnailBoxFor(ColumnsFor(page.SizeIndex));
   ThumbnailStyle style;
-  style.width = 2 * box_width;
-  style.height = style.width * 3 / 4;
+  style.width = 2 * box.width;
+  style.height = 2 * box.height;
   const std::string_view colour = PageColour(page.ColourIndex);  // "#RRGGBB"
   style.background = {Channel(colour.substr(1, 2)), Channel(colour.substr(3, 2)),
                       Channel(colour.substr(5, 2))};
@@ -55,8 +54,7 @@ ThumbnailStyle StyleFor(const PageRequest& page) {
 }
 
 std::string ThumbnailFolderName(std::string_view page_path) {
-  return std::string(WithoutExtension(BareName(page_path, PathSyntax::kHost), PathSyntax::kHost)) +
-         "_thumbs";
+  return std::string(WithoutExtension(BareName(page_path))) + "_thumbs";
 }
 
 std::string ThumbnailFileName(std::string_view picture, const ThumbnailStyle& style) {

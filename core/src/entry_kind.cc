@@ -25,7 +25,7 @@ bool IsOneOf(std::string_view extension, const std::array<std::string_view, N>& 
 // give a tail holding that byte; neither is in any list, so the kind agrees.
 EntryKind ClassifyEntry(std::string_view name, std::string_view output_name) {
   if (name == output_name) return EntryKind::SkippedEntry;
-  const std::string_view extension = Extension(name, PathSyntax::kHost);
+  const std::string_view extension = Extension(name);
   if (IsOneOf(extension, kBackupExtensions)) return EntryKind::SkippedEntry;
   if (IsOneOf(extension, kPictureExtensions)) return EntryKind::ImageEntry;
   if (IsOneOf(extension, kPageExtensions)) return EntryKind::LinkedPageEntry;

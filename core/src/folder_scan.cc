@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "lumenfold/natural_order.h"
+#include "natural_sort.h"
+#include "wildcard.h"
 
 namespace lumenfold {
 

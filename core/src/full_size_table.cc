@@ -1,30 +1,29 @@
+#include "full_size_table.h"
+
 #include "lumenfold/entry_kind.h"
-#include "lumenfold/page_writer.h"
+#include "table_cells.h"
 
 namespace lumenfold {
 namespace {
+
+constexpr std::string_view kFontSize = "4";
 
 void WritePictureRows(PageStream& out, const PageRequest& request, std::string_view name) {
   out.Write("<TR>\n<TD><IMG SRC=\"");
   out.WriteAddress(name);
   out.Write("\" ALT=\"");
   out.WriteName(name);
-  out.Write("\"></TD>\n</TR>\n<TR>\n<TD><FONT SIZE=4>");
-  if (!request.HideNames) out.WriteName(name);
-  if (request.Spacious) out.Write("<BR><BR>");
-  out.Write("</FONT></TD>\n</TR>\n");
+  out.Write("\"></TD>\n</TR>\n<TR>\n");
+  WriteNameCell(out, request, name, kFontSize);
+  out.Write("</TR>\n");
 }
 
-void WriteLinkRows(PageStream& out, const PageRequest& request, std::string_view heading,
+// The link takes the picture's row; the row under it stays blank.
+void WriteLinkRows(PageStream& out, const PageRequest& request, EntryKind kind,
                    std::string_view name) {
-  out.Write("<TR>\n<TD> <BR><B>");
-  out.Write(heading);
-  out.Write("</B><BR><A HREF=\"");
-  out.WriteAddress(name);
-  out.Write("\"><FONT SIZE=4>");
-  out.WriteName(name);
-  if (request.Spacious) out.Write("<BR><BR>");
-  out.Write("</FONT></A></TD>\n</TR>\n<TR>\n<TD> </TD>\n</TR>\n");
+  out.Write("<TR>\n");
+  WriteLinkCell(out, kind, name, kFontSize, request.Spacious);
+  out.Write("</TR>\n<TR>\n<TD> </TD>\n</TR>\n");
 }
 
 }  // namespace
@@ -33,17 +32,15 @@ void WriteFullSizeTable(PageStream& out, const PageRequest& request) {
   const std::size_t count = EntriesToWalk(request);
   for (std::size_t i = 0; i < count; ++i) {
     const std::string_view name = request.Names[i];
-    switch (ClassifyEntry(name, request.OutputName)) {
+    switch (const EntryKind kind = ClassifyEntry(name, request.OutputName)) {
       case EntryKind::SkippedEntry:
         break;
       case EntryKind::ImageEntry:
         WritePictureRows(out, request, name);
         break;
       case EntryKind::LinkedPageEntry:
-        WriteLinkRows(out, request, "HTML Linked", name);
-        break;
       case EntryKind::DownloadEntry:
-        WriteLinkRows(out, request, "Down Load", name);
+        WriteLinkRows(out, request, kind, name);
         break;
     }
   }

@@ -3,38 +3,20 @@
 #include <cerrno>
 
 #include "lumenfold/name_rules.h"
-#include "lumenfold/page_file.h"
 #include "lumenfold/page_writer.h"
+#include "page_file.h"
 
 namespace lumenfold {
+namespace {
 
 std::string_view ExtensionForFilter(int filter_index) {
-  return filter_index == 2 ? ".html" : ".htm";
+  return filter_index == kHtmlSaveFilter ? ".html" : ".htm";
 }
+
+}  // namespace
 
 std::string OutputPathFor(std::string_view chosen, int filter_index) {
-  return std::string(WithoutExtension(chosen, PathSyntax::kHost)) +
-         std::string(ExtensionForFilter(filter_index));
-}
-
-std::string_view MessageText(GenerateOutcome outcome) {
-  switch (outcome) {
-    case GenerateOutcome::kNothingToProcess:
-      return kNothingToProcessText;
-    case GenerateOutcome::kDeclined:
-      return {};
-    case GenerateOutcome::kOpenError:
-      return kOpenErrorText;
-    case GenerateOutcome::kWriteError:
-      return kWriteErrorText;
-    case GenerateOutcome::kDone:
-      return kDoneText;
-  }
-  return {};
-}
-
-std::string OverwriteQuestion(std::string_view path) {
-  return std::string(path) + "\nこのﾌｧｲﾙはすでに存在します。\n\n上書きしますか？";
+  return std::string(WithoutExtension(chosen)) + std::string(ExtensionForFilter(filter_index));
 }
 
 namespace {
@@ -77,6 +59,10 @@ Status Replaceable(const std::string& path, const PathInfo& there) {
 
 }  // namespace
 
+bool AsksBeforeReplacing(const PathInfo& there) {
+  return there.kind != FileKind::kMissing && there.kind != FileKind::kDirectory;
+}
+
 GenerateResult GeneratePage(const std::string& output_path, const PageRequest& request,
                             GenerateUi& ui, const DateSource& date, FileSystem& fs) {
   if (request.FileCount < 1) return Finish(ui, Ended(GenerateOutcome::kNothingToProcess));
@@ -86,7 +72,7 @@ GenerateResult GeneratePage(const std::string& output_path, const PageRequest& r
   if (there.kind == FileKind::kDirectory) {
     return Finish(ui, Ended(GenerateOutcome::kOpenError, Replaceable(output_path, there)));
   }
-  if (there.kind != FileKind::kMissing && !ui.ConfirmOverwrite(output_path)) {
+  if (AsksBeforeReplacing(there) && !ui.ConfirmOverwrite(output_path)) {
     return Finish(ui, Ended(GenerateOutcome::kDeclined));
   }
   status = Replaceable(output_path, there);

@@ -1,11 +1,10 @@
 #include "lumenfold/page_charset.h"
 
-#include <utf8.h>
-
 #include <algorithm>
 
 #include "lumenfold/entry_kind.h"
-#include "lumenfold/page_writer.h"
+#include "table_cells.h"
+#include "utf8_text.h"
 
 namespace lumenfold {
 namespace {
@@ -22,8 +21,6 @@ void Inspect(PageCharset& charset, std::string_view what, std::string_view text)
 }
 
 }  // namespace
-
-bool IsUtf8(std::string_view text) { return utf8::is_valid(text.begin(), text.end()); }
 
 // Every inserted text stands between ASCII literals, so the page is UTF-8
 // exactly when each of its texts is. Skipped names are not on the page.

@@ -1,4 +1,4 @@
-#include "lumenfold/page_file.h"
+#include "page_file.h"
 
 namespace lumenfold {
 namespace {

@@ -9,10 +9,6 @@ constexpr std::array<std::string_view, kColourCount> kPageColours = {
     "#FFFFFF", "#D0FFFF", "#FFD0FF", "#FFFFD0", "#FFD0D0", "#D0FFD0", "#D0D0FF", "#D0D0D0",
 };
 
-constexpr ThumbnailLayout kTwoAcross = {" WIDTH=256 HEIGHT=192></A></TD>\n", "3"};
-constexpr ThumbnailLayout kThreeAcross = {" WIDTH=160 HEIGHT=120></A></TD>\n", "3"};
-constexpr ThumbnailLayout kFourAcross = {" WIDTH=128 HEIGHT=96></A></TD>\n", "2"};
-
 }  // namespace
 
 std::string_view PageColour(std::int32_t colour_index) {
@@ -33,14 +29,14 @@ int ColumnsFor(std::int32_t size_index) {
   }
 }
 
-const ThumbnailLayout& ThumbnailLayoutFor(int columns) {
+ThumbnailBox ThumbnailBoxFor(int columns) {
   switch (columns) {
     case 2:
-      return kTwoAcross;
+      return {256, 192};
     case 3:
-      return kThreeAcross;
+      return {160, 120};
     default:
-      return kFourAcross;
+      return {128, 96};
   }
 }
 

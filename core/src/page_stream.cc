@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "lumenfold/page_charset.h"
+#include "utf8_text.h"
 
 namespace lumenfold {
 namespace {

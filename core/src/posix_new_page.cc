@@ -38,8 +38,7 @@ int LinkByDescriptor(int fd, const std::string& name) {
 
 Status PosixNewPage::Create(const std::string& path, bool unnamed_where_allowed,
                             std::unique_ptr<PosixNewPage>* page) {
-  std::unique_ptr<PosixNewPage> made(
-      new PosixNewPage(path, std::string(FolderPart(path, PathSyntax::kHost))));
+  std::unique_ptr<PosixNewPage> made(new PosixNewPage(path, std::string(FolderPart(path))));
   if (unnamed_where_allowed) {
     made->fd_ = ::open(FolderArgument(made->folder_), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   }

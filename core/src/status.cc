@@ -3,15 +3,9 @@
 #include <cstring>
 
 namespace lumenfold {
+namespace {
 
-Status Status::FromErrno(Op op, std::string path, int error) {
-  return Status(op, std::move(path), std::strerror(error), error);
-}
-
-Status Status::Failed(Op op, std::string path, std::string reason) {
-  return Status(op, std::move(path), std::move(reason), 0);
-}
-
+// The step's name as ToString() writes it: "read folder", "rename", ...
 std::string_view OpName(Status::Op op) {
   switch (op) {
     case Status::Op::kNone:
@@ -36,6 +30,16 @@ std::string_view OpName(Status::Op op) {
       return "sync folder";
   }
   return "?";
+}
+
+}  // namespace
+
+Status Status::FromErrno(Op op, std::string path, int error) {
+  return Status(op, std::move(path), std::strerror(error), error);
+}
+
+Status Status::Failed(Op op, std::string path, std::string reason) {
+  return Status(op, std::move(path), std::move(reason), 0);
 }
 
 std::string Status::ToString() const {

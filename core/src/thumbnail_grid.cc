@@ -1,7 +1,10 @@
+#include "thumbnail_grid.h"
+
 #include <array>
+#include <string>
 
 #include "lumenfold/entry_kind.h"
-#include "lumenfold/page_writer.h"
+#include "table_cells.h"
 
 namespace lumenfold {
 namespace {
@@ -43,20 +46,24 @@ Row GatherRow(const PageRequest& request, std::size_t start, std::size_t count, 
   return row;
 }
 
-void WriteLinkCell(PageStream& out, const ThumbnailLayout& layout, std::string_view heading,
-                   std::string_view name) {
-  out.Write("<TD> <BR><B>");
-  out.Write(heading);
-  out.Write("</B><BR><A HREF=\"");
-  out.WriteAddress(name);
-  out.Write("\"><FONT SIZE=");
-  out.Write(layout.font_size);
-  out.Write(">");
-  out.WriteName(name);
-  out.Write("</FONT></A></TD>\n");
+// How a thumbnail cell ends: the box's WIDTH and HEIGHT, then the link and
+// the cell closed.
+std::string ThumbnailCellEnd(int columns) {
+  const ThumbnailBox box = ThumbnailBoxFor(columns);
+  return " WIDTH=" + std::to_string(box.width) + " HEIGHT=" + std::to_string(box.height) +
+         "></A></TD>\n";
 }
 
-void WritePictureRow(PageStream& out, const Row& row, const ThumbnailLayout& layout) {
+// What follows "FONT SIZE=" in the link and name cells.
+std::string_view ThumbnailFontSize(int columns) { return columns == 2 || columns == 3 ? "3" : "2"; }
+
+// What a thumbnail layout writes besides names: made once per page.
+struct Layout {
+  std::string cell_end;
+  std::string_view font_size;
+};
+
+void WritePictureRow(PageStream& out, const Row& row, const Layout& layout) {
   out.Write("<TR>\n");
   for (int i = 0; i < row.size; ++i) {
     const Cell& cell = row.cells[static_cast<std::size_t>(i)];
@@ -69,14 +76,12 @@ void WritePictureRow(PageStream& out, const Row& row, const ThumbnailLayout& lay
         out.Write("\" ALT=\"");
         out.WriteName(cell.name);
         out.Write("\"");
-        out.Write(layout.closing);
+        out.Write(layout.cell_end);
         break;
       case EntryKind::LinkedPageEntry:
-        WriteLinkCell(out, layout, "HTML Linked", cell.name);
-        break;
       case EntryKind::DownloadEntry:
       case EntryKind::SkippedEntry:  // Never gathered into a row.
-        WriteLinkCell(out, layout, "Down Load", cell.name);
+        WriteLinkCell(out, cell.kind, cell.name, layout.font_size, false);
         break;
     }
   }
@@ -84,20 +89,15 @@ void WritePictureRow(PageStream& out, const Row& row, const ThumbnailLayout& lay
 }
 
 void WriteNameRow(PageStream& out, const PageRequest& request, const Row& row,
-                  const ThumbnailLayout& layout) {
+                  const Layout& layout) {
   out.Write("<TR>\n");
   for (int i = 0; i < row.size; ++i) {
     const Cell& cell = row.cells[static_cast<std::size_t>(i)];
-    if (cell.kind != EntryKind::ImageEntry) {
+    if (cell.kind == EntryKind::ImageEntry) {
+      WriteNameCell(out, request, cell.name, layout.font_size);
+    } else {
       out.Write("<TD> </TD>\n");
-      continue;
     }
-    out.Write("<TD><FONT SIZE=");
-    out.Write(layout.font_size);
-    out.Write(">");
-    if (!request.HideNames) out.WriteName(cell.name);
-    if (request.Spacious) out.Write("<BR><BR>");
-    out.Write("</FONT></TD>\n");
   }
   out.Write("</TR>\n");
 }
@@ -107,8 +107,8 @@ void WriteNameRow(PageStream& out, const PageRequest& request, const Row& row,
 // A last group whose entries are all skipped still writes its pair of rows,
 // without cells, so the table keeps the shape albums have always had.
 void WriteThumbnailGrid(PageStream& out, const PageRequest& request, int columns) {
-  const ThumbnailLayout& layout = ThumbnailLayoutFor(columns);
   if (columns < 2 || columns > kMaxColumns) columns = kMaxColumns;
+  const Layout layout{ThumbnailCellEnd(columns), ThumbnailFontSize(columns)};
   const std::size_t count = EntriesToWalk(request);
   for (std::size_t start = 0; start < count;) {
     const Row row = GatherRow(request, start, count, columns);

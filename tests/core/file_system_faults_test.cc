@@ -7,7 +7,7 @@
 
 #include "lumenfold/folder_scan.h"
 #include "lumenfold/generate.h"
-#include "lumenfold/memory_file_system.h"
+#include "memory_file_system.h"
 #include "page_test_util.h"
 #include "scripted_ui.h"
 

@@ -6,6 +6,7 @@
 
 #include "lumenfold/posix_file_system.h"
 #include "temp_dir.h"
+#include "wildcard.h"
 
 namespace lumenfold {
 namespace {

@@ -39,19 +39,6 @@ TEST(OutputPathFor, ForcesTheFiltersExtension) {
   for (const auto& c : cases) EXPECT_EQ(OutputPathFor(c.chosen, c.filter), c.path) << c.chosen;
 }
 
-TEST(GenerateTexts, MessagesAndQuestion) {
-  EXPECT_EQ(MessageText(GenerateOutcome::kNothingToProcess), "処理するﾌｧｲﾙがありません");
-  EXPECT_EQ(MessageText(GenerateOutcome::kOpenError), "書込ﾌｧｲﾙ open error");
-  EXPECT_EQ(MessageText(GenerateOutcome::kWriteError), "書込ﾌｧｲﾙ write error");
-  EXPECT_EQ(MessageText(GenerateOutcome::kDone), "変換終了");
-  EXPECT_EQ(MessageText(GenerateOutcome::kDeclined), "");
-  EXPECT_EQ(kOverwriteCaption, "上書き確認");
-  EXPECT_EQ(OverwriteQuestion("/p/DSC.htm"),
-            "/p/DSC.htm\nこのﾌｧｲﾙはすでに存在します。\n\n上書きしますか？");
-  const std::string long_path = "/" + std::string(400, 'x') + ".htm";
-  EXPECT_EQ(OverwriteQuestion(long_path).substr(0, long_path.size() + 1), long_path + "\n");
-}
-
 class GeneratePageTest : public ::testing::Test {
  protected:
   GeneratePageTest() {

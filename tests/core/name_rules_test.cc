@@ -12,14 +12,13 @@ struct PathCase {
   std::string_view extension;
 };
 
-void ExpectRules(const PathCase& c, PathSyntax syntax) {
+void ExpectRules(const PathCase& c) {
   SCOPED_TRACE(std::string(c.path));
-  EXPECT_EQ(FolderPart(c.path, syntax), c.folder);
-  EXPECT_EQ(BareName(c.path, syntax), c.bare);
-  EXPECT_EQ(Extension(c.path, syntax), c.extension);
-  EXPECT_EQ(std::string(FolderPart(c.path, syntax)) + std::string(BareName(c.path, syntax)),
-            c.path);
-  EXPECT_EQ(std::string(WithoutExtension(c.path, syntax)) + std::string(c.extension), c.path);
+  EXPECT_EQ(FolderPart(c.path), c.folder);
+  EXPECT_EQ(BareName(c.path), c.bare);
+  EXPECT_EQ(Extension(c.path), c.extension);
+  EXPECT_EQ(std::string(FolderPart(c.path)) + std::string(BareName(c.path)), c.path);
+  EXPECT_EQ(std::string(WithoutExtension(c.path)) + std::string(c.extension), c.path);
 }
 
 TEST(NameRules, HostSyntax) {
@@ -40,41 +39,7 @@ TEST(NameRules, HostSyntax) {
       {"/p/a.b\\c", "/p/", "a.b\\c", ".b\\c"},
       {"/\x95\x5C/\x95\x5C.jpg", "/\x95\x5C/", "\x95\x5C.jpg", ".jpg"},
   };
-  for (const PathCase& c : cases) ExpectRules(c, PathSyntax::kHost);
-}
-
-TEST(NameRules, Cp932Syntax) {
-  // \x95\x5C is 表: its second byte has the value of '\'.
-  const PathCase cases[] = {
-      {"C:\\pics\\a.jpg", "C:\\pics\\", "a.jpg", ".jpg"},
-      {"C:a.jpg", "C:", "a.jpg", ".jpg"},
-      {"C:\\a.b\\page", "C:\\a.b\\", "page", ""},
-      {"C:\\pics\\my.album", "C:\\pics\\", "my.album", ".album"},
-      {"C:\\\x95\x5C\\a.jpg", "C:\\\x95\x5C\\", "a.jpg", ".jpg"},
-      {"C:\\pics\\\x95\x5C", "C:\\pics\\", "\x95\x5C", ""},
-      {"C:\\pics\\\x95\x5C.jpg", "C:\\pics\\", "\x95\x5C.jpg", ".jpg"},
-      {"\x95\x5C\x95\x5C", "", "\x95\x5C\x95\x5C", ""},
-      {"\x95\x5C\\x", "\x95\x5C\\", "x", ""},
-      {"\xE0\x5C:x", "\xE0\x5C:", "x", ""},
-      {"\xFC\x5C", "", "\xFC\x5C", ""},
-      // Half-width katakana are single bytes: the '\' after one separates.
-      {"\xB1\\x", "\xB1\\", "x", ""},
-      {"\xA0\\x", "\xA0\\", "x", ""},
-      // A lead byte at the very end stands alone.
-      {"a\\\x95", "a\\", "\x95", ""},
-      {"a.b\\c", "a.b\\", "c", ""},
-      {"a.b:c", "a.b:", "c", ""},
-      {"a/b.jpg", "", "a/b.jpg", ".jpg"},
-      {"", "", "", ""},
-  };
-  for (const PathCase& c : cases) ExpectRules(c, PathSyntax::kCp932);
-}
-
-TEST(NameRules, Cp932LeadBytes) {
-  for (int b = 0; b < 256; ++b) {
-    const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-    EXPECT_EQ(IsCp932LeadByte(static_cast<unsigned char>(b)), lead) << b;
-  }
+  for (const PathCase& c : cases) ExpectRules(c);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "natural_sort.h"
+
 namespace lumenfold {
 namespace {
 

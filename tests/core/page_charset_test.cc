@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "page_test_util.h"
+#include "utf8_text.h"
 
 namespace lumenfold {
 namespace {
@@ -19,12 +20,12 @@ TEST(IsUtf8, StrictUtf8Only) {
       {"plain ASCII", true},
       {"caf\xC3\xA9 \xE5\xA4\x8F\xE4\xBC\x91\xE3\x81\xBF", true},
       {"\xEF\xBF\xBF \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF", true},  // U+FFFF, an emoji, U+10FFFF
-      {"\xC0\xAF", false},                                      // overlong '/'
-      {"\xE0\x80\xAF", false},                                  // overlong, three bytes
-      {"\xF0\x80\x80\xAF", false},                              // overlong, four bytes
-      {"\xED\xA0\x80", false},                                  // high surrogate
-      {"\xED\xBF\xBF", false},                                  // low surrogate
-      {"\xF4\x90\x80\x80", false},                              // U+110000
+      {"\xC0\xAF", false},                                       // overlong '/'
+      {"\xE0\x80\xAF", false},                                   // overlong, three bytes
+      {"\xF0\x80\x80\xAF", false},                               // overlong, four bytes
+      {"\xED\xA0\x80", false},                                   // high surrogate
+      {"\xED\xBF\xBF", false},                                   // low surrogate
+      {"\xF4\x90\x80\x80", false},                               // U+110000
       {"\xF5\x80\x80\x80", false},
       {"\xE5\xA4", false},  // cut short
       {"\x80", false},      // a lone continuation byte

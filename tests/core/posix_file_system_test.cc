@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "lumenfold/page_file.h"
+#include "page_file.h"
 #include "temp_dir.h"
 
 namespace lumenfold {

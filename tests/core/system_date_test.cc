@@ -4,6 +4,8 @@
 
 #include <clocale>
 
+#include "date_text.h"
+
 namespace lumenfold {
 namespace {
 

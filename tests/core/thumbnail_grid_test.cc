@@ -9,21 +9,33 @@ using test::Crlf;
 using test::RenderRows;
 using test::RequestWith;
 
+// What each layout writes, as its pages have always had it: how a picture
+// cell ends (the box size) and the font size of link and name cells.
+std::string CellEnd(int columns) {
+  switch (columns) {
+    case 2:
+      return " WIDTH=256 HEIGHT=192></A></TD>\n";
+    case 3:
+      return " WIDTH=160 HEIGHT=120></A></TD>\n";
+    default:
+      return " WIDTH=128 HEIGHT=96></A></TD>\n";
+  }
+}
+std::string FontSize(int columns) { return columns == 4 ? "2" : "3"; }
+
 // Cells in a compact notation, expanded for the layout of `columns`.
 std::string Thumb(std::string_view name, int columns) {
   const std::string n(name);
-  return "<TD><A HREF=\"" + n + "\"><IMG SRC=\"" + n + "\" ALT=\"" + n + "\"" +
-         std::string(ThumbnailLayoutFor(columns).closing);
+  return "<TD><A HREF=\"" + n + "\"><IMG SRC=\"" + n + "\" ALT=\"" + n + "\"" + CellEnd(columns);
 }
 std::string NameCell(std::string_view name, int columns, std::string_view extra = "") {
-  return "<TD><FONT SIZE=" + std::string(ThumbnailLayoutFor(columns).font_size) + ">" +
-         std::string(name) + std::string(extra) + "</FONT></TD>\n";
+  return "<TD><FONT SIZE=" + FontSize(columns) + ">" + std::string(name) + std::string(extra) +
+         "</FONT></TD>\n";
 }
 std::string Link(std::string_view heading, std::string_view name, int columns) {
   const std::string n(name);
   return "<TD> <BR><B>" + std::string(heading) + "</B><BR><A HREF=\"" + n +
-         "\"><FONT SIZE=" + std::string(ThumbnailLayoutFor(columns).font_size) + ">" + n +
-         "</FONT></A></TD>\n";
+         "\"><FONT SIZE=" + FontSize(columns) + ">" + n + "</FONT></A></TD>\n";
 }
 std::string Pair(const std::string& pictures, const std::string& names) {
   return "<TR>\n" + pictures + "</TR>\n<TR>\n" + names + "</TR>\n";
@@ -105,12 +117,12 @@ TEST(WriteThumbnailGrid, OnlyAddressesEscapeWhatWouldMisleadTheLink) {
 TEST(WriteThumbnailGrid, ThumbnailSourcesChangeOnlyTheImgSrc) {
   PageRequest request = Grid({"a.jpg", "x.bak", "b\"c.gif", "d.jpg", "z.zip"}, 2);
   request.ThumbnailSources = {"DSC_thumbs/a.jpg.jpg", "unused", "DSC_thumbs/b\"c.gif.jpg", ""};
-  const std::string a = "<TD><A HREF=\"a.jpg\"><IMG SRC=\"DSC_thumbs/a.jpg.jpg\" ALT=\"a.jpg\"" +
-                        std::string(ThumbnailLayoutFor(2).closing);
+  const std::string a =
+      "<TD><A HREF=\"a.jpg\"><IMG SRC=\"DSC_thumbs/a.jpg.jpg\" ALT=\"a.jpg\"" + CellEnd(2);
   const std::string b =
       "<TD><A HREF=\"b&quot;c.gif\"><IMG SRC=\"DSC_thumbs/b&quot;c.gif.jpg\" "
       "ALT=\"b&quot;c.gif\"" +
-      std::string(ThumbnailLayoutFor(2).closing);
+      CellEnd(2);
   EXPECT_EQ(
       RenderRows(request),
       Crlf(Pair(a + b, NameCell("a.jpg", 2) + NameCell("b&quot;c.gif", 2)) +

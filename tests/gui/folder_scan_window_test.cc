@@ -4,6 +4,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "form1_probe.h"
 #include "window_fixture.h"
 
 namespace lumenfold {
@@ -17,8 +18,8 @@ class FolderScanWindowTest : public QObject, private testing::WindowFixture {
   // The state a scan leaves, as one comparable text.
   QString ScanState() const {
     return QStringList{form_->Label5->Caption(), form_->Label7->Caption(), form_->Label9->Caption(),
-                       QString::number(form_->FileCountValue()),
-                       QString::number(form_->ScanFilterValue()), form_->Edit4->Text(),
+                       QString::number(Form1Probe::FileCount(*form_)),
+                       QString::number(Form1Probe::ScanFilter(*form_)), form_->Edit4->Text(),
                        QString::number(form_->ListBox1->ItemCount())}
         .join(QLatin1Char('|'));
   }
@@ -52,8 +53,8 @@ class FolderScanWindowTest : public QObject, private testing::WindowFixture {
     Scan(dir_->folder(), filter);
     QCOMPARE(Listed(), listed);
     QCOMPARE(form_->ListBox1->ItemAt(0), QString::fromStdString(listed.front()));
-    QCOMPARE(form_->FileCountValue(), static_cast<int>(listed.size()));
-    QCOMPARE(form_->ScanFilterValue(), filter);
+    QCOMPARE(Form1Probe::FileCount(*form_), static_cast<int>(listed.size()));
+    QCOMPARE(Form1Probe::ScanFilter(*form_), filter);
     QCOMPARE(form_->Label5->Caption(), QFile::decodeName(dir_->folder().c_str()));
     QCOMPARE(form_->Label7->Caption(), label);
     QCOMPARE(form_->Label9->Caption(), QString::number(listed.size()) + QStringLiteral(" 個 "));
@@ -83,7 +84,7 @@ class FolderScanWindowTest : public QObject, private testing::WindowFixture {
     QFETCH(QString, kind);
     testing::Touch(*dir_, {"a.jpg", "b.gif"});
     Scan(dir_->folder(), 4);
-    QCOMPARE(form_->FileCountValue(), 2);
+    QCOMPARE(Form1Probe::FileCount(*form_), 2);
     const std::string other = *dir_ / "other";
     std::filesystem::create_directory(other);
     if (kind == QLatin1String("empty")) testing::Touch(*dir_, {"other/d.png"});
@@ -97,7 +98,7 @@ class FolderScanWindowTest : public QObject, private testing::WindowFixture {
       Scan(other + "/", 1);
     }
     QVERIFY(Listed().empty());
-    QCOMPARE(form_->FileCountValue(), 0);
+    QCOMPARE(Form1Probe::FileCount(*form_), 0);
     QCOMPARE(form_->Label9->Caption(), QStringLiteral("0 個 "));
     QCOMPARE(form_->Label5->Caption(), QFile::decodeName((other + "/").c_str()));
     VerifyReady();
@@ -135,7 +136,7 @@ class FolderScanWindowTest : public QObject, private testing::WindowFixture {
     QVERIFY(!form_->BitBtn4->Enabled());
     QVERIFY(!form_->Label6->Enabled());
     QVERIFY(form_->Label9->Caption().isEmpty());
-    QCOMPARE(form_->FileCountValue(), 0);
+    QCOMPARE(Form1Probe::FileCount(*form_), 0);
   }
 
   void firstScanFindingNothingEnablesGenerate() {
@@ -178,7 +179,7 @@ class FolderScanWindowTest : public QObject, private testing::WindowFixture {
     form_->BitBtn3->click();
     QCOMPARE(form_->Edit4->Text(), QString::fromStdString(wallpaper));
     QCOMPARE(Listed(), (Names{"a.jpg", "b.gif"}));
-    QCOMPARE(form_->ScanFilterValue(), 1);
+    QCOMPARE(Form1Probe::ScanFilter(*form_), 1);
     QCOMPARE(form_->Label7->Caption(), QStringLiteral("*.jpg *.jpeg *.gif"));
   }
 
@@ -195,7 +196,7 @@ class FolderScanWindowTest : public QObject, private testing::WindowFixture {
     Scan(dir_->folder(), 4);
     QCOMPARE(asked.back().filter_index, 3);
     QCOMPARE(asked.back().file_name, QFile::decodeName((*dir_ / "w.gif").c_str()));
-    QCOMPARE(form_->ScanFilterValue(), 4);
+    QCOMPARE(Form1Probe::ScanFilter(*form_), 4);
 
     testing::Cancel();
     form_->BitBtn3->click();

@@ -10,6 +10,7 @@
 
 #include "lumenfold/generate.h"
 #include "window_fixture.h"
+#include "window_messages.h"
 
 namespace lumenfold {
 namespace {
@@ -63,6 +64,23 @@ class GenerateWindowTest : public QObject, private testing::WindowFixture {
   }
 
  private slots:
+  // The window's words for each outcome, byte for byte.
+  void messagesAndQuestion() {
+    const auto bytes = [](std::string_view text) { return QByteArray(text.data(), text.size()); };
+    QCOMPARE(bytes(MessageText(GenerateOutcome::kNothingToProcess)),
+             QByteArray("処理するﾌｧｲﾙがありません"));
+    QCOMPARE(bytes(MessageText(GenerateOutcome::kOpenError)), QByteArray("書込ﾌｧｲﾙ open error"));
+    QCOMPARE(bytes(MessageText(GenerateOutcome::kWriteError)), QByteArray("書込ﾌｧｲﾙ write error"));
+    QCOMPARE(bytes(MessageText(GenerateOutcome::kDone)), QByteArray("変換終了"));
+    QCOMPARE(bytes(MessageText(GenerateOutcome::kDeclined)), QByteArray(""));
+    QCOMPARE(bytes(kOverwriteCaption), QByteArray("上書き確認"));
+    QCOMPARE(bytes(OverwriteQuestion("/p/DSC.htm")),
+             QByteArray("/p/DSC.htm\nこのﾌｧｲﾙはすでに存在します。\n\n上書きしますか？"));
+    const std::string long_path = "/" + std::string(400, 'x') + ".htm";
+    QCOMPARE(bytes(OverwriteQuestion(long_path).substr(0, long_path.size() + 1)),
+             bytes(long_path + "\n"));
+  }
+
   void init() { SetUpWindow(); }
   void cleanup() { TearDownWindow(); }
 

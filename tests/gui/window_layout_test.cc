@@ -305,11 +305,8 @@ class WindowLayoutTest : public QObject {
     QCOMPARE(dialog.Options, expected.options);
     QVERIFY(dialog.HasOption(vcl::TOpenOption::ofHideReadOnly));
     QCOMPARE(dialog.HasOption(vcl::TOpenOption::ofReadOnly), open);
-    QCOMPARE(dialog.FileEditStyle, vcl::TFileEditStyle::fsEdit);
-    QCOMPARE(dialog.HistoryList.size(), open ? 4 : 0);
     QCOMPARE(dialog.FilterIndex, 1);
     QVERIFY(dialog.FileName.isEmpty());
-    QVERIFY(dialog.DefaultExt.isEmpty());
     QVERIFY(dialog.InitialDir.isEmpty());  // no command-line argument here
     const std::vector<vcl::FilterEntry> entries = vcl::ParseFilter(dialog.Filter);
     QCOMPARE(entries.size(), size_t{4});

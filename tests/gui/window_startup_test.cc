@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "form1.h"
+#include "form1_probe.h"
 #include "gui_test_main.h"
 #include "lumenfold_main.h"
 
@@ -77,8 +78,8 @@ class WindowStartupTest : public QObject {
     QCOMPARE(form_->Label10->Caption(), QStringLiteral("イエロー"));
     QCOMPARE(form_->Label10->palette().color(QPalette::Window), QColor(255, 255, 0));
     QCOMPARE(form_->Edit5->Text(), QStringLiteral("DSC.htm"));
-    QCOMPARE(form_->ScanFilterValue(), 0);
-    QCOMPARE(form_->FileCountValue(), 0);
+    QCOMPARE(Form1Probe::ScanFilter(*form_), 0);
+    QCOMPARE(Form1Probe::FileCount(*form_), 0);
     for (vcl::TLabel* label : {form_->Label5, form_->Label7, form_->Label9, form_->Label11}) {
       QVERIFY(label->Caption().isEmpty());
     }

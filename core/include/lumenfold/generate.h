@@ -14,11 +14,18 @@
 
 namespace lumenfold {
 
-// ".html" for the save dialog's filter 2, ".htm" for every other filter.
-std::string_view ExtensionForFilter(int filter_index);
+// The page's name when none is chosen: the window's first proposal and the
+// command line's default.
+inline constexpr std::string_view kDefaultPageName = "DSC.htm";
+
+// The save dialog's filters that decide the page's extension: kHtmlSaveFilter
+// ("*.html") gives ".html"; kHtmSaveFilter, like every other filter, ".htm".
+inline constexpr int kHtmSaveFilter = 1;
+inline constexpr int kHtmlSaveFilter = 2;
 
 // The chosen name with its extension replaced by (or, lacking one, given)
-// the filter's: "my.album" gives "my.htm"; a dot in a folder name is no
+// the filter's: ".html" for kHtmlSaveFilter, ".htm" for any other. With
+// filter 1, "my.album" gives "my.htm"; a dot in a folder name is no
 // extension.
 std::string OutputPathFor(std::string_view chosen, int filter_index);
 
@@ -49,25 +56,16 @@ class GenerateUi {
   virtual void Report(const GenerateResult& result) = 0;
 };
 
+// Whether GeneratePage asks before writing where Look() found `there`:
+// anything but nothing or a folder (which it refuses outright).
+bool AsksBeforeReplacing(const PathInfo& there);
+
 // Writes the page for `request` to `output_path` on `fs`. The request's
 // OutputName must already be the bare name of `output_path`, so the page
 // leaves itself out. Anything at the path but a folder is asked about and
 // then replaced; a link there is replaced itself, never followed.
 GenerateResult GeneratePage(const std::string& output_path, const PageRequest& request,
                             GenerateUi& ui, const DateSource& date, FileSystem& fs);
-
-// The window's texts.
-inline constexpr std::string_view kNothingToProcessText = "処理するﾌｧｲﾙがありません";
-inline constexpr std::string_view kOpenErrorText = "書込ﾌｧｲﾙ open error";
-inline constexpr std::string_view kWriteErrorText = "書込ﾌｧｲﾙ write error";
-inline constexpr std::string_view kDoneText = "変換終了";
-inline constexpr std::string_view kOverwriteCaption = "上書き確認";
-
-// The message shown for an outcome; empty for kDeclined, which shows nothing.
-std::string_view MessageText(GenerateOutcome outcome);
-
-// The overwrite question about `path`, whole however long the path.
-std::string OverwriteQuestion(std::string_view path);
 
 }  // namespace lumenfold
 

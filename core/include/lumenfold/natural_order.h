@@ -2,9 +2,7 @@
 #ifndef LUMENFOLD_NATURAL_ORDER_H_
 #define LUMENFOLD_NATURAL_ORDER_H_
 
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace lumenfold {
 
@@ -18,16 +16,6 @@ namespace lumenfold {
 int NaturalCompare(std::string_view a, std::string_view b);
 
 inline bool NaturalLess(std::string_view a, std::string_view b) { return NaturalCompare(a, b) < 0; }
-
-// A byte string whose plain byte order (shorter first where one is the
-// other's beginning) is the order NaturalCompare gives before its last,
-// bytewise tie-break: keys are equal only for names that differ in nothing
-// but letter case and leading zeros.
-std::string NaturalSortKey(std::string_view name);
-
-// Sorts `names` into the order of NaturalLess. Each name's key is made once,
-// so a big list costs a byte comparison per step instead of a natural walk.
-void SortNaturally(std::vector<std::string>& names);
 
 }  // namespace lumenfold
 

@@ -15,12 +15,6 @@
 
 namespace lumenfold {
 
-inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-
-// True when `text` is UTF-8 in the strict sense: no overlong form, no
-// surrogate, nothing above U+10FFFF, no sequence cut short.
-bool IsUtf8(std::string_view text);
-
 // One text the page inserts: what it is ("title", "name", ...) and its bytes.
 struct PageText {
   std::string_view what;

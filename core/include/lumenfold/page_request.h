@@ -41,14 +41,15 @@ std::string_view PageColour(std::int32_t colour_index);
 // 0 gives 1, 1 gives 2, 2 gives 3, anything else 4.
 int ColumnsFor(std::int32_t size_index);
 
-// What a thumbnail layout (Columns 2 to 4) writes.
-struct ThumbnailLayout {
-  std::string_view closing;    // Ends a thumbnail cell, with the box size.
-  std::string_view font_size;  // Follows "FONT SIZE=" in link and name cells.
+// The box, in pixels, that a thumbnail layout draws each picture in.
+struct ThumbnailBox {
+  int width;
+  int height;
 };
 
-// The layout texts for Columns 2, 3 or 4 (anything else gives those of 4).
-const ThumbnailLayout& ThumbnailLayoutFor(int columns);
+// The box for Columns 2 (256 x 192), 3 (160 x 120) or 4 (128 x 96); anything
+// else gives that of 4.
+ThumbnailBox ThumbnailBoxFor(int columns);
 
 }  // namespace lumenfold
 

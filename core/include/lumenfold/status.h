@@ -54,9 +54,6 @@ class Status {
   int error_number_ = 0;
 };
 
-// The step's name as ToString() writes it: "read folder", "rename", ...
-std::string_view OpName(Status::Op op);
-
 }  // namespace lumenfold
 
 #endif  // LUMENFOLD_STATUS_H_

@@ -23,14 +23,8 @@ class SystemDate final : public DateSource {
   std::optional<std::time_t> fixed_instant_;
 };
 
-// SOURCE_DATE_EPOCH, when it holds a number of seconds, for reproducible pages.
-std::optional<std::time_t> SourceDateEpoch(const char* value);
-
 // A SystemDate that honours SOURCE_DATE_EPOCH from the environment.
 SystemDate DateFromEnvironment();
-
-// The date of `when` in the locale's short format.
-std::string ShortDateText(const std::tm& when);
 
 }  // namespace lumenfold
 

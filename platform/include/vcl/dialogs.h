@@ -3,7 +3,6 @@
 #define LUMENFOLD_VCL_DIALOGS_H_
 
 #include <QString>
-#include <QStringList>
 #include <vector>
 
 #include "vcl/dialog_host.h"
@@ -11,7 +10,6 @@
 namespace vcl {
 
 enum class TOpenOption : unsigned { ofReadOnly = 1, ofHideReadOnly = 2 };
-enum class TFileEditStyle { fsEdit, fsComboBox };
 
 // What a file dialog keeps between its runs. Execute shows it through the
 // application's DialogHost; a confirmed run keeps the chosen FileName and
@@ -25,11 +23,8 @@ class TCommonFileDialog {
   // one entry are separated by ";".
   QString Filter;
   unsigned Options = 0;
-  TFileEditStyle FileEditStyle = TFileEditStyle::fsEdit;
-  QStringList HistoryList;  // serves only the drop-down file name style
   int FilterIndex = 1;
   QString InitialDir;
-  QString DefaultExt;
   QString FileName;
 
   bool HasOption(TOpenOption option) const {

@@ -62,7 +62,6 @@ class TApplication : public QObject {
   TApplication(int& argc, char** argv);
   ~TApplication() override;
 
-  void Initialize() {}
   QString Title() const { return title_; }
   void SetTitle(const QString& title) { title_ = title; }
 

@@ -1,4 +1,4 @@
-#include "lumenfold/memory_file_system.h"
+#include "memory_file_system.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -66,7 +66,7 @@ void MemoryFileSystem::AddFolder(const std::string& folder) { folders_.insert(Fo
 
 void MemoryFileSystem::AddFile(const std::string& path, std::string bytes, std::uint32_t mode,
                                std::uint32_t owner, std::uint64_t links) {
-  AddFolder(std::string(FolderPart(path, PathSyntax::kHost)));
+  AddFolder(std::string(FolderPart(path)));
   Node node;
   node.info = PathInfo{FileKind::kFile, mode, owner, owner, links};
   node.bytes = std::move(bytes);
@@ -74,7 +74,7 @@ void MemoryFileSystem::AddFile(const std::string& path, std::string bytes, std::
 }
 
 void MemoryFileSystem::AddLink(const std::string& path, std::string target) {
-  AddFolder(std::string(FolderPart(path, PathSyntax::kHost)));
+  AddFolder(std::string(FolderPart(path)));
   Node node;
   node.info = PathInfo{FileKind::kLink, 0777, kSelf, kSelf, 1};
   node.target = std::move(target);
@@ -82,7 +82,7 @@ void MemoryFileSystem::AddLink(const std::string& path, std::string target) {
 }
 
 void MemoryFileSystem::AddSpecial(const std::string& path) {
-  AddFolder(std::string(FolderPart(path, PathSyntax::kHost)));
+  AddFolder(std::string(FolderPart(path)));
   Node node;
   node.info = PathInfo{FileKind::kOther, 0644, kSelf, kSelf, 1};
   nodes_[path] = std::move(node);
@@ -106,8 +106,8 @@ std::vector<std::string> MemoryFileSystem::Names(const std::string& folder) cons
   const std::string key = FolderKey(folder);
   std::vector<std::string> names;
   const auto add_children = [&](const std::string& path) {
-    if (path != key && FolderKey(std::string(FolderPart(path, PathSyntax::kHost))) == key) {
-      names.emplace_back(BareName(path, PathSyntax::kHost));
+    if (path != key && FolderKey(std::string(FolderPart(path))) == key) {
+      names.emplace_back(BareName(path));
     }
   };
   for (const auto& [path, node] : nodes_) add_children(path);
@@ -121,9 +121,8 @@ FileKind MemoryFileSystem::KindOfEntry(const std::string& path) const {
   PathInfo info = Info(path);
   if (info.kind != FileKind::kLink) return info.kind;
   const std::string& target = nodes_.at(path).target;
-  const std::string resolved = !target.empty() && target.front() == '/'
-                                   ? target
-                                   : std::string(FolderPart(path, PathSyntax::kHost)) + target;
+  const std::string resolved =
+      !target.empty() && target.front() == '/' ? target : std::string(FolderPart(path)) + target;
   info = Info(resolved);
   return info.kind == FileKind::kMissing || info.kind == FileKind::kLink ? FileKind::kOther
                                                                          : info.kind;
@@ -153,7 +152,7 @@ Status MemoryFileSystem::Look(const std::string& path, PathInfo* info) {
 Status MemoryFileSystem::CreatePage(const std::string& path, const PathInfo& replaced,
                                     std::unique_ptr<NewPage>* page) {
   if (faults.create != 0) return Status::FromErrno(Status::Op::kCreate, path, faults.create);
-  if (folders_.count(FolderKey(std::string(FolderPart(path, PathSyntax::kHost)))) == 0) {
+  if (folders_.count(FolderKey(std::string(FolderPart(path)))) == 0) {
     return Status::FromErrno(Status::Op::kCreate, path, ENOENT);
   }
   const bool replaces_file = replaced.kind == FileKind::kFile;

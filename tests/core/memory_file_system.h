@@ -1,6 +1,6 @@
 // A file system held in memory, with failures on demand: for tests.
-#ifndef LUMENFOLD_MEMORY_FILE_SYSTEM_H_
-#define LUMENFOLD_MEMORY_FILE_SYSTEM_H_
+#ifndef LUMENFOLD_TESTS_CORE_MEMORY_FILE_SYSTEM_H_
+#define LUMENFOLD_TESTS_CORE_MEMORY_FILE_SYSTEM_H_
 
 #include <map>
 #include <optional>
@@ -73,4 +73,4 @@ class MemoryFileSystem final : public FileSystem {
 
 }  // namespace lumenfold
 
-#endif  // LUMENFOLD_MEMORY_FILE_SYSTEM_H_
+#endif  // LUMENFOLD_TESTS_CORE_MEMORY_FILE_SYSTEM_H_

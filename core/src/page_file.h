@@ -1,6 +1,6 @@
 // Putting a page file in place without ever losing the one it replaces.
-#ifndef LUMENFOLD_PAGE_FILE_H_
-#define LUMENFOLD_PAGE_FILE_H_
+#ifndef LUMENFOLD_CORE_PAGE_FILE_H_
+#define LUMENFOLD_CORE_PAGE_FILE_H_
 
 #include <functional>
 #include <string>
@@ -19,4 +19,4 @@ Status WritePageFile(FileSystem& fs, const std::string& path, const PathInfo& re
 
 }  // namespace lumenfold
 
-#endif  // LUMENFOLD_PAGE_FILE_H_
+#endif  // LUMENFOLD_CORE_PAGE_FILE_H_

@@ -1,7 +1,11 @@
-#include <algorithm>
-
-#include "lumenfold/page_charset.h"
 #include "lumenfold/page_writer.h"
+
+#include "full_size_table.h"
+#include "lumenfold/entry_kind.h"
+#include "lumenfold/page_charset.h"
+#include "table_cells.h"
+#include "thumbnail_grid.h"
+#include "utf8_text.h"
 
 namespace lumenfold {
 namespace {
@@ -82,10 +86,13 @@ void WritePage(PageStream& out, const PageRequest& request, const DateSource& da
   WriteFooter(out, request, date_text);
 }
 
-// A count beyond the list cannot name an entry: the walk stops at the list's end.
-std::size_t EntriesToWalk(const PageRequest& request) {
-  if (request.FileCount <= 0) return 0;
-  return std::min(static_cast<std::size_t>(request.FileCount), request.Names.size());
+std::vector<std::size_t> PictureEntries(const PageRequest& request) {
+  std::vector<std::size_t> pictures;
+  for (std::size_t i = 0, count = EntriesToWalk(request); i < count; ++i) {
+    if (ClassifyEntry(request.Names[i], request.OutputName) == EntryKind::ImageEntry)
+      pictures.push_back(i);
+  }
+  return pictures;
 }
 
 }  // namespace lumenfold

@@ -1,7 +1,7 @@
 // A dialog host for tests: it records what each dialog and message box was
 // asked to show and answers from a script, so no test waits on a window.
-#ifndef LUMENFOLD_TESTS_GUI_SCRIPTED_DIALOGS_H_
-#define LUMENFOLD_TESTS_GUI_SCRIPTED_DIALOGS_H_
+#ifndef LUMENFOLD_PLATFORM_TESTING_SCRIPTED_DIALOGS_H_
+#define LUMENFOLD_PLATFORM_TESTING_SCRIPTED_DIALOGS_H_
 
 #include <deque>
 #include <optional>
@@ -23,14 +23,16 @@ class ScriptedDialogs : public vcl::DialogHost {
   vcl::TModalResult ShowMessageBox(const vcl::MessageBoxRequest& request) override {
     boxes.push_back(request);
     if (box_answers.empty()) {
-      return request.buttons == vcl::TMsgButtons::Ok ? vcl::TModalResult::Ok : vcl::TModalResult::No;
+      return request.buttons == vcl::TMsgButtons::Ok ? vcl::TModalResult::Ok
+                                                     : vcl::TModalResult::No;
     }
     const vcl::TModalResult answer = box_answers.front();
     box_answers.pop_front();
     return answer;
   }
 
-  std::optional<vcl::FileDialogAnswer> RunFileDialog(const vcl::FileDialogRequest& request) override {
+  std::optional<vcl::FileDialogAnswer> RunFileDialog(
+      const vcl::FileDialogRequest& request) override {
     file_dialogs.push_back(request);
     if (file_answers.empty()) return std::nullopt;
     // Copying out of an engaged optional only: GCC's optimiser otherwise
@@ -45,4 +47,4 @@ class ScriptedDialogs : public vcl::DialogHost {
 
 }  // namespace lumenfold::testing
 
-#endif  // LUMENFOLD_TESTS_GUI_SCRIPTED_DIALOGS_H_
+#endif  // LUMENFOLD_PLATFORM_TESTING_SCRIPTED_DIALOGS_H_
