@@ -27,10 +27,10 @@ class MemoryFileSystem::MemoryPage final : public NewPage {
   }
 
   Status Commit() override {
-    const Faults& faults = fs_.faults;
-    if (faults.sync != 0) return Status::FromErrno(Status::Op::kSync, path_, faults.sync);
-    if (faults.close != 0) return Status::FromErrno(Status::Op::kClose, path_, faults.close);
-    if (faults.rename != 0) return Status::FromErrno(Status::Op::kRename, path_, faults.rename);
+    const Faults& injected = fs_.faults;
+    if (injected.sync != 0) return Status::FromErrno(Status::Op::kSync, path_, injected.sync);
+    if (injected.close != 0) return Status::FromErrno(Status::Op::kClose, path_, injected.close);
+    if (injected.rename != 0) return Status::FromErrno(Status::Op::kRename, path_, injected.rename);
     Node node;
     node.info = PathInfo{FileKind::kFile, mode_, kSelf, kSelf, 1};
     if (owner_kept_) node.info.owner = node.info.group = owner_;
