@@ -13,13 +13,12 @@
 // ALBUM_TEST_REMOVE=NAME, that file is taken out of each sample folder after
 // the page is written, which the checks must catch.
 import { execFileSync } from 'node:child_process';
-import crypto from 'node:crypto';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import { pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
-import { startNginx } from './nginx.mjs';
+import {
+  checker, fetchDigests, openEveryWay, pathBytes, refuseOtherOrigins, sha256,
+} from './browser_test_util.mjs';
+import { PICTURE, fillFolder, pictureFor } from './fixture_pictures.mjs';
 
 const [cli, samples, workArg] = process.argv.slice(2);
 if (!cli || !samples || !workArg) {
@@ -34,7 +33,6 @@ const layouts = [
   { size: '3', box: [160, 120], colour: 'green', rgb: 'rgb(208, 255, 208)' },
   { size: '4', box: [128, 96], colour: 'yellow', rgb: 'rgb(255, 255, 208)' },
 ];
-const PICTURE = /\.(jpe?g|JPE?G|gif|GIF)$/;
 // Kept as they are although no link can reach them: only they must not leave.
 const UNREACHABLE = /#|%[0-9A-Fa-f]{2}/;
 const SKIPPED = (name) => /\.(bak|BAK)$/.test(name) || name === 'DSC.htm';
@@ -52,52 +50,11 @@ const NOT_UTF8 = Buffer.from('latin1-\xE9.jpg', 'latin1');
 
 const albums = [
   { name: 'sample', title: '夏休みの写真', utf8: true, fill: (folder) => fs.cpSync(samples, folder, { recursive: true }) },
-  { name: 'hostile', title: '夏休み「花火」— 東京', utf8: true, fill: (folder) => fillHostile(folder, HOSTILE) },
-  { name: 'not-utf8', title: 'Mixed names', utf8: false, fill: (folder) => fillHostile(folder, [...HOSTILE, NOT_UTF8]) },
+  { name: 'hostile', title: '夏休み「花火」— 東京', utf8: true, fill: (folder) => fillFolder(folder, HOSTILE) },
+  { name: 'not-utf8', title: 'Mixed names', utf8: false, fill: (folder) => fillFolder(folder, [...HOSTILE, NOT_UTF8]) },
 ];
 
-let failures = 0;
-function check(holds, what) {
-  if (!holds) {
-    failures += 1;
-    console.error(`FAIL ${what}`);
-  }
-}
-
-// A GIF of width x height in one colour, without compression: each pixel is
-// a clear code followed by colour 0, so the code width stays at 3 bits.
-function gif(width, height, rgb) {
-  const bits = [];
-  const put = (code) => { for (let i = 0; i < 3; i += 1) bits.push((code >> i) & 1); };
-  for (let i = 0; i < width * height; i += 1) { put(4); put(0); }
-  put(5);
-  const data = Buffer.alloc(Math.ceil(bits.length / 8));
-  bits.forEach((bit, i) => { data[i >> 3] |= bit << (i & 7); });
-  const blocks = [];
-  for (let at = 0; at < data.length; at += 255) {
-    const block = data.subarray(at, at + 255);
-    blocks.push(Buffer.from([block.length]), block);
-  }
-  const le16 = (n) => [n & 0xFF, n >> 8];
-  return Buffer.concat([
-    Buffer.from('GIF89a'), Buffer.from([...le16(width), ...le16(height), 0x80, 0, 0]),
-    Buffer.from([...rgb, 255, 255, 255]),
-    Buffer.from([0x2C, 0, 0, 0, 0, ...le16(width), ...le16(height), 0, 2]),
-    ...blocks, Buffer.from([0, 0x3B]),
-  ]);
-}
-
-function fillHostile(folder, names) {
-  names.forEach((name, i) => {
-    const file = Buffer.concat([Buffer.from(`${folder}/`), name]);
-    const text = name.toString('latin1');
-    if (PICTURE.test(text)) {
-      fs.writeFileSync(file, gif(20 + 3 * i, 15 + 2 * i, [40 * (i % 6), 255 - 11 * i, 90]));
-    } else {
-      fs.writeFileSync(file, `<HTML><BODY>file ${i}</BODY></HTML>\n`);
-    }
-  });
-}
+const { check, finish } = checker();
 
 function makeAlbum(album, layout) {
   const folder = path.join(work, `${album.name}-${layout.size}`);
@@ -134,75 +91,41 @@ function entriesOf(folder, charset) {
   return entries;
 }
 
-// The bytes a URL's path stands for.
-function pathBytes(url) {
-  const { pathname } = new URL(url);
-  const bytes = [];
-  for (let i = 0; i < pathname.length; i += 1) {
-    if (pathname[i] === '%' && /^[0-9A-Fa-f]{2}$/.test(pathname.slice(i + 1, i + 3))) {
-      bytes.push(parseInt(pathname.slice(i + 1, i + 3), 16));
-      i += 2;
-    } else {
-      bytes.push(...Buffer.from(pathname[i]));
-    }
-  }
-  return Buffer.from(bytes);
-}
-
-const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
-
-async function checkPage(context, album, layout, way) {
+async function checkPage(browser, album, layout, way) {
   const folder = makeAlbum(album, layout);
   const where = `${album.name} layout ${layout.size} (${way.name})`;
   const base = way.base(path.basename(folder));
-  const refused = [];
-  let routed = 0;
-  const page = await context.newPage();
-  await page.route('**/*', (route) => {
-    const url = route.request().url();
-    routed += 1;
-    if (url.startsWith(way.origin)) return route.continue();
-    refused.push(url);
-    return route.abort();
-  });
+  const page = await browser.newPage();
+  const requests = await refuseOtherOrigins(page, way.origin);
   const response = await page.goto(`${base}DSC.htm`, { waitUntil: 'load' });
   if (way.name === 'nginx') {
     const type = response.headers()['content-type'];
     check(type === 'text/html', `${where}: served as "${type}", not plain text/html`);
   }
-  const seen = await page.evaluate(async (fetchable) => {
-    const digest = async (url) => {
-      if (!fetchable) return null;
-      try {
-        const reply = await fetch(url);
-        const hash = await crypto.subtle.digest('SHA-256', await reply.arrayBuffer());
-        return { status: reply.status, hash: [...new Uint8Array(hash)].map((b) => b.toString(16).padStart(2, '0')).join('') };
-      } catch (error) {
-        return { status: String(error), hash: null };
-      }
-    };
-    const images = [...document.images];
-    const links = [...document.links];
-    return {
-      charset: document.characterSet,
-      title: document.title,
-      background: getComputedStyle(document.body).backgroundColor,
-      images: await Promise.all(images.map(async (img) => ({
-        src: img.src, alt: img.alt, complete: img.complete, naturalWidth: img.naturalWidth,
-        naturalHeight: img.naturalHeight, width: img.getBoundingClientRect().width,
-        height: img.getBoundingClientRect().height, linked: img.closest('a') !== null,
-        fetched: await digest(img.src),
-      }))),
-      links: await Promise.all(links.map(async (a) => ({
-        href: a.href, name: a.querySelector('img')?.alt ?? a.textContent,
-        fetched: await digest(a.href),
-      }))),
-      text: document.body.textContent,
-    };
-  }, way.name === 'nginx');
+  const seen = await page.evaluate(() => ({
+    charset: document.characterSet,
+    title: document.title,
+    background: getComputedStyle(document.body).backgroundColor,
+    images: [...document.images].map((img) => ({
+      src: img.src, alt: img.alt, complete: img.complete, naturalWidth: img.naturalWidth,
+      naturalHeight: img.naturalHeight, width: img.getBoundingClientRect().width,
+      height: img.getBoundingClientRect().height, linked: img.closest('a') !== null,
+      fetched: null,
+    })),
+    links: [...document.links].map((a) => ({
+      href: a.href, name: a.querySelector('img')?.alt ?? a.textContent, fetched: null,
+    })),
+    text: document.body.textContent,
+  }));
+  // Pages from disk cannot fetch; over nginx, every address brings its bytes.
+  if (way.name === 'nginx') {
+    const fetchedItems = [...seen.images, ...seen.links];
+    const digests = await fetchDigests(page, fetchedItems.map((item) => item.src ?? item.href));
+    fetchedItems.forEach((item, i) => { item.fetched = digests[i]; });
+  }
 
   if (album.utf8) check(seen.charset === 'UTF-8', `${where}: read as ${seen.charset}`);
-  if (process.env.ALBUM_TEST_VERBOSE) console.log(`${where}: read as ${seen.charset}, ${routed} requests`);
+  if (process.env.ALBUM_TEST_VERBOSE) console.log(`${where}: read as ${seen.charset}, ${requests.routed} requests`);
   check(seen.title === album.title, `${where}: title is "${seen.title}"`);
   check(seen.background === layout.rgb, `${where}: background is ${seen.background}`);
   const entries = entriesOf(folder, seen.charset);
@@ -233,7 +156,8 @@ async function checkPage(context, album, layout, way) {
     check(img.complete && img.naturalWidth > 0, `${where}: ${name} did not load`);
     if (album.name !== 'sample') {
       const i = HOSTILE.concat(NOT_UTF8).findIndex((b) => b.equals(entries.get(name)?.bytes ?? Buffer.alloc(0)));
-      check(img.naturalWidth === 20 + 3 * i && img.naturalHeight === 15 + 2 * i,
+      const { width, height } = pictureFor(i);
+      check(img.naturalWidth === width && img.naturalHeight === height,
         `${where}: ${JSON.stringify(name)} shows another file's picture`);
     }
     if (layout.box) {
@@ -256,7 +180,7 @@ async function checkPage(context, album, layout, way) {
   for (const name of ['route.txt.bak', 'old.jpg.bak', 'DSC.htm']) {
     check(!seen.text.includes(name), `${where}: shows ${name}`);
   }
-  check(refused.length === 0, `${where}: asked for ${refused.join(', ')}`);
+  check(requests.refused.length === 0, `${where}: asked for ${requests.refused.join(', ')}`);
   if (album.name === 'sample' && way.name === 'file') {
     await page.screenshot({ path: path.join(work, `album-${layout.size}.png`), fullPage: true });
   }
@@ -264,35 +188,5 @@ async function checkPage(context, album, layout, way) {
 }
 
 fs.mkdirSync(work, { recursive: true });
-const nginx = await startNginx(work);
-const ways = [
-  { name: 'file', origin: 'file://', base: (dir) => pathToFileURL(path.join(work, dir)).href + '/' },
-  { name: 'nginx', origin: `${nginx.origin}/`, base: (dir) => `${nginx.origin}/${encodeURIComponent(dir)}/` },
-];
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenfold-chromium-'));
-// A new, empty profile (--user-data-dir), and nothing that talks to the network.
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-  headless: true,
-  viewport: { width: 1000, height: 800 },
-  args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--disable-quic'],
-});
-try {
-  const shown = process.env.ALBUM_TEST_REMOVE ? albums.slice(0, 1) : albums;
-  for (const album of shown) {
-    for (const way of ways) {
-      for (const layout of layouts) await checkPage(context, album, layout, way);
-    }
-  }
-} finally {
-  await context.close();
-  await nginx.stop();
-  fs.rmSync(profile, { recursive: true, force: true });
-}
-if (failures > 0) {
-  console.error(`${failures} check(s) failed`);
-  process.exit(1);
-}
-console.log(`All albums drawn as promised, from disk and through nginx, in ${layouts.length} layouts.`);
+await openEveryWay(work, process.env.ALBUM_TEST_REMOVE ? albums.slice(0, 1) : albums, layouts, checkPage);
+finish(`All albums drawn as promised, from disk and through nginx, in ${layouts.length} layouts.`);

@@ -1,14 +1,20 @@
 // What the browser tests share: headless Chromium with a new, empty profile
-// (--user-data-dir) and nothing that talks to the network, and checks that
-// report every failure rather than stop at the first.
+// (--user-data-dir) and nothing that talks to the network; checks that
+// report every failure rather than stop at the first; the two ways an album
+// is opened (from disk and through nginx), with every request outside the
+// album's origin refused; and the means to tell which file an address
+// reaches and which bytes it brings.
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
+import { startNginx } from './nginx.mjs';
 
 // Runs `use(browser)` with a fresh browser, and closes it and removes its
 // profile however `use` ends.
-export async function withChromium(use) {
+async function withChromium(use) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenfold-chromium-'));
   const browser = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
@@ -26,7 +32,8 @@ export async function withChromium(use) {
   }
 }
 
-// check(holds, what) prints "FAIL what" unless `holds`; failures() counts them.
+// check(holds, what) prints "FAIL what" unless `holds`; finish(passed) ends
+// the test: it prints `passed`, or fails with the count of failed checks.
 export function checker() {
   let failures = 0;
   return {
@@ -36,6 +43,84 @@ export function checker() {
         console.error(`FAIL ${what}`);
       }
     },
-    failures: () => failures,
+    finish(passed) {
+      if (failures > 0) {
+        console.error(`${failures} check(s) failed`);
+        process.exit(1);
+      }
+      console.log(passed);
+    },
   };
+}
+
+// The ways to open a folder under `root`: from disk, and through `nginx`
+// serving `root`. base(dir) is the address of that folder, ending in '/'.
+function waysToOpen(root, nginx) {
+  return [
+    { name: 'file', origin: 'file://', base: (dir) => pathToFileURL(path.join(root, dir)).href + '/' },
+    { name: 'nginx', origin: `${nginx.origin}/`, base: (dir) => `${nginx.origin}/${encodeURIComponent(dir)}/` },
+  ];
+}
+
+// Serves `root` with nginx and runs checkPage(browser, album, layout, way)
+// for every album, both ways of opening it and every layout, in one browser.
+export async function openEveryWay(root, albums, layouts, checkPage) {
+  const nginx = await startNginx(root);
+  try {
+    const ways = waysToOpen(root, nginx);
+    await withChromium(async (browser) => {
+      for (const album of albums) {
+        for (const way of ways) {
+          for (const layout of layouts) await checkPage(browser, album, layout, way);
+        }
+      }
+    });
+  } finally {
+    await nginx.stop();
+  }
+}
+
+// Lets `page` ask for what lies under `origin` only and refuses the rest.
+// The answer lists what was refused and counts what was asked for.
+export async function refuseOtherOrigins(page, origin) {
+  const requests = { refused: [], routed: 0 };
+  await page.route('**/*', (route) => {
+    const url = route.request().url();
+    requests.routed += 1;
+    if (url.startsWith(origin)) return route.continue();
+    requests.refused.push(url);
+    return route.abort();
+  });
+  return requests;
+}
+
+// Fetches each of `urls` from within `page`, as the page itself would, and
+// gives each one's status and the SHA-256 of the bytes it brought.
+export function fetchDigests(page, urls) {
+  return page.evaluate((all) => Promise.all(all.map(async (url) => {
+    try {
+      const reply = await fetch(url);
+      const hash = await crypto.subtle.digest('SHA-256', await reply.arrayBuffer());
+      return { status: reply.status, hash: [...new Uint8Array(hash)].map((b) => b.toString(16).padStart(2, '0')).join('') };
+    } catch (error) {
+      return { status: String(error), hash: null };
+    }
+  })), urls);
+}
+
+export const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
+
+// The bytes a URL's path stands for.
+export function pathBytes(url) {
+  const { pathname } = new URL(url);
+  const bytes = [];
+  for (let i = 0; i < pathname.length; i += 1) {
+    if (pathname[i] === '%' && /^[0-9A-Fa-f]{2}$/.test(pathname.slice(i + 1, i + 3))) {
+      bytes.push(parseInt(pathname.slice(i + 1, i + 3), 16));
+      i += 2;
+    } else {
+      bytes.push(...Buffer.from(pathname[i]));
+    }
+  }
+  return Buffer.from(bytes);
 }
