@@ -1,7 +1,9 @@
 // lumenfold-cli --thumbnails, run as a user would, on pictures made here.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -88,6 +90,15 @@ std::int64_t ModifiedNs(const std::string& path) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return -1;
   return st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+}
+
+// Gives `path` a time of change well after any run of the test, as an edit
+// of the picture would; its time of access stays.
+bool MarkEdited(const std::string& path) {
+  timespec times[2] = {};
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = time(nullptr) + 3600;
+  return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 
 class ThumbnailsTest : public ::testing::Test {
@@ -267,9 +278,7 @@ TEST_F(ThumbnailsTest, OnlyWhatChangedIsMadeAgainAndOnlyOwnFilesGo) {
   for (const auto& [file, when] : made) EXPECT_EQ(ModifiedNs(Thumb(file)), when) << file;
 
   // Touch one picture: only its thumbnail is made again.
-  const std::string b = dir_ / "b.jpg";
-  const timespec later[2] = {{0, UTIME_OMIT}, {2000000000, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, b.c_str(), later, 0), 0);
+  ASSERT_TRUE(MarkEdited(dir_ / "b.jpg"));
   ASSERT_EQ(Run({"-s", "3", "-q"}).status, 0);
   EXPECT_EQ(ModifiedNs(Thumb("a.jpg.jpg")), made["a.jpg.jpg"]);
   EXPECT_NE(ModifiedNs(Thumb("b.jpg.jpg")), made["b.jpg.jpg"]);
@@ -304,8 +313,7 @@ TEST_F(ThumbnailsTest, ALinkInPlaceOfAThumbnailIsNotFollowed) {
   WriteFile(elsewhere / "precious", "keep me");
   std::filesystem::remove(Thumb("a.jpg.jpg"));
   std::filesystem::create_symlink(elsewhere / "precious", Thumb("a.jpg.jpg"));
-  const timespec later[2] = {{0, UTIME_OMIT}, {2000000000, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, (dir_ / "a.jpg").c_str(), later, 0), 0);  // Make it again.
+  ASSERT_TRUE(MarkEdited(dir_ / "a.jpg"));  // So that its thumbnail is made again.
   const CliRun run = Run({});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(ReadFile(elsewhere / "precious"), "keep me");
