@@ -11,6 +11,7 @@
 #include "lumenfold/page_writer.h"
 #include "parallel_run.h"
 #include "progress_line.h"
+#include "terminal_text.h"
 #include "thumbnail_maker.h"
 
 namespace lumenfold::thumbs {
@@ -43,8 +44,10 @@ AlbumThumbnails::~AlbumThumbnails() {
   if (maker_ != nullptr) maker_->stop();
 }
 
+// Every warning holds a name or a path, and the decoder's reasons may quote
+// one too: the whole line is shown safely.
 void AlbumThumbnails::Warn(const std::string& text) const {
-  if (!quiet_) std::fprintf(err_, "lumenfold-cli: warning: %s\n", text.c_str());
+  if (!quiet_) std::fprintf(err_, "lumenfold-cli: warning: %s\n", cli::Shown(text).c_str());
 }
 
 // An existing folder is used as it is; a missing one is made only once there

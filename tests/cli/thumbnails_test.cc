@@ -243,6 +243,14 @@ TEST_F(ThumbnailsTest, ABrokenPictureKeepsItsCellWithOneWarning) {
   EXPECT_TRUE(std::filesystem::exists(Thumb("cut.jpg.jpg")));
 }
 
+TEST_F(ThumbnailsTest, AWarningCannotSteerTheTerminal) {
+  WriteFile(dir_ / "b\x1B[2J\nroken.jpg", "\xFF\xD8 not really a picture");
+  const CliRun run = Run({"--size", "2"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.err.find("\"b\\x1b[2J\\x0aroken.jpg\""), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << run.err;
+}
+
 // With thumbnails the page differs from the page without them only in what
 // IMG SRC names; and without the option no thumbnail folder appears.
 TEST_F(ThumbnailsTest, OnlyImgSrcChanges) {
