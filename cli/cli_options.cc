@@ -6,6 +6,7 @@
 
 #include "lumenfold/generate.h"
 #include "lumenfold/name_rules.h"
+#include "terminal_text.h"
 
 namespace lumenfold::cli {
 namespace {
@@ -76,7 +77,8 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, int* exit_code
   }
   // "" or "dir/" would give a page called ".htm" in some folder.
   if (options.output && BareName(*options.output).empty()) {
-    std::fprintf(stderr, "lumenfold-cli: --output \"%s\" names no file\n", options.output->c_str());
+    std::fprintf(stderr, "lumenfold-cli: --output \"%s\" names no file\n",
+                 Shown(*options.output).c_str());
     *exit_code = 2;
     return std::nullopt;
   }
