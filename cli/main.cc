@@ -2,6 +2,7 @@
 #include <clocale>
 #include <cstdio>
 #include <optional>
+#include <thread>
 
 #include "cli_options.h"
 #include "lumenfold/entry_kind.h"
@@ -14,7 +15,10 @@
 #include "lumenfold/system_date.h"
 #include "terminal_text.h"
 #include "terminal_ui.h"
-#include "thumbnails/album_thumbnails.h"
+#include "lumenfold/thumbnail_room.h"
+#include "owner_identity.h"
+#include "thumbnails/terminal_thumbnail_reporter.h"
+#include "thumbnails/thumbnail_module.h"
 
 namespace lumenfold::cli {
 namespace {
@@ -79,14 +83,19 @@ bool PageExists(FileSystem& fs, const std::string& path) {
 
 int Run(CliOptions options) {
   const std::string folder = FolderText(options.folder);
+  const int save_filter = options.html ? kHtmlSaveFilter : kHtmSaveFilter;
+  const std::string path =
+      OutputPathFor(options.output.value_or(folder + std::string(kDefaultPageName)), save_filter);
+  if (std::string reason; !ActAsOwnerOf(std::string(FolderPart(path)), &reason)) {
+    std::fprintf(stderr, "lumenfold-cli: cannot act as the owner of the page's folder: %s\n",
+                 reason.c_str());
+    return 1;
+  }
   PosixFileSystem fs;
   ScanResult scan = ScanFolder(folder, options.filter_index, fs);
   if (!scan.status.ok()) return ReportScanFailure(scan.status, options.folder);
   if (options.list) return PrintList(scan, options.null ? '\0' : '\n');
 
-  const int save_filter = options.html ? kHtmlSaveFilter : kHtmSaveFilter;
-  const std::string path =
-      OutputPathFor(options.output.value_or(folder + std::string(kDefaultPageName)), save_filter);
   PageRequest& page = options.page;
   page.Names = std::move(scan.names);
   page.FileCount = scan.file_count;
@@ -95,15 +104,25 @@ int Run(CliOptions options) {
   const FixedDate date(page.StampDate ? DateFromEnvironment().ShortDate() : std::string());
 
   bool yes = options.yes;
-  std::optional<thumbs::AlbumThumbnails> thumbnails;
+  thumbs::ThumbnailLibrary library;
+  thumbs::TerminalThumbnailReporter reporter(stderr, options.quiet);
+  std::optional<ThumbnailRoom> thumbnails;
   if (options.thumbnails && page.FileCount > 0) {
     // Asked before the long part of the job rather than after it.
     if (!yes && PageExists(fs, path)) {
       if (!TerminalUi(false, options.quiet, options.folder, path).ConfirmOverwrite(path)) return 1;
       yes = true;
     }
-    thumbnails.emplace(folder, path, options.quiet);
-    thumbnails->Prepare(page);
+    thumbnails.emplace(
+        fs, folder, path, reporter,
+        [&library](std::string* reason) { return library.Start(reason); },
+        std::thread::hardware_concurrency());
+    bool finished = false;
+    {
+      const thumbs::StopOnSignal stop;
+      finished = thumbnails->Prepare(page);
+    }
+    if (!finished) thumbs::StopOnSignal::EndAsSignalled();
   }
   TerminalUi ui(yes, options.quiet, options.folder, path);
   const GenerateResult result = GeneratePage(path, page, ui, date, fs);

@@ -1,9 +1,9 @@
+#include "thumbnail_module.h"
+
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <climits>
-
-#include "thumbnail_maker.h"
 
 namespace lumenfold::thumbs {
 namespace {
@@ -17,9 +17,16 @@ std::string ProgramFolder() {
   return program.substr(0, program.rfind('/') + 1);
 }
 
+// dlerror() tells the last failure of any dl call, and forgets it once
+// asked: only a failure just seen is taken from it.
+std::string LastDlError() {
+  const char* error = dlerror();
+  return error != nullptr ? error : "unknown failure of the dynamic loader";
+}
+
 }  // namespace
 
-const ThumbnailMaker* LoadThumbnailMaker(std::string* reason) {
+const ThumbnailModule* LoadThumbnailModule(std::string* reason) {
   const std::string here = ProgramFolder();
   // Beside the program in the build tree; else where the package puts it,
   // relative to the program so that any install prefix works.
@@ -29,16 +36,18 @@ const ThumbnailMaker* LoadThumbnailMaker(std::string* reason) {
         here + LUMENFOLD_THUMBNAIL_MODULE_FROM_BIN "/" + kThumbnailModuleName}) {
     module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module != nullptr) break;
-    *reason = dlerror();
+    *reason = LastDlError();
   }
   if (module == nullptr) return nullptr;
   // The module stays loaded to the end: libvips and GLib cannot be unloaded.
+  (void)dlerror();
   const auto entry =
-      reinterpret_cast<const ThumbnailMaker* (*)()>(dlsym(module, kThumbnailMakerSymbol));
+      reinterpret_cast<const ThumbnailModule* (*)()>(dlsym(module, kThumbnailModuleSymbol));
   if (entry == nullptr) {
-    *reason = dlerror();
+    *reason = LastDlError();
     return nullptr;
   }
+  reason->clear();  // A first place tried and missed is no failure.
   return entry();
 }
 

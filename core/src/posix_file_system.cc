@@ -7,7 +7,9 @@
 
 #include <cerrno>
 
+#include "posix_folder.h"
 #include "posix_new_page.h"
+#include "posix_stat.h"
 
 namespace lumenfold {
 namespace {
@@ -15,13 +17,6 @@ namespace {
 struct DirCloser {
   void operator()(DIR* dir) const { closedir(dir); }
 };
-
-FileKind KindOfMode(mode_t mode) {
-  if (S_ISREG(mode)) return FileKind::kFile;
-  if (S_ISDIR(mode)) return FileKind::kDirectory;
-  if (S_ISLNK(mode)) return FileKind::kLink;
-  return FileKind::kOther;
-}
 
 // Only links and entries whose kind the directory cannot tell cost a stat:
 // the usual case of plain files is decided by readdir alone.
@@ -74,12 +69,31 @@ Status PosixFileSystem::Look(const std::string& path, PathInfo* info) {
     *info = PathInfo{};
     return Status::Ok();
   }
-  info->kind = KindOfMode(st.st_mode);
-  info->mode = st.st_mode & 07777;
-  info->owner = st.st_uid;
-  info->group = st.st_gid;
-  info->links = st.st_nlink;
+  *info = PathInfoOf(st);
   return Status::Ok();
+}
+
+Status PosixFileSystem::LookThrough(const std::string& path, PathInfo* info) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) {
+      return Status::FromErrno(Status::Op::kLook, path, errno);
+    }
+    *info = PathInfo{};
+    return Status::Ok();
+  }
+  *info = PathInfoOf(st);
+  return Status::Ok();
+}
+
+Status PosixFileSystem::OpenForReading(const std::string& path,
+                                       std::unique_ptr<InputFile>* file) {
+  return PosixInputFile::Open(AT_FDCWD, path, path, file);
+}
+
+Status PosixFileSystem::OpenFolder(const std::string& path, bool make,
+                                   std::unique_ptr<Folder>* folder) {
+  return PosixFolder::Open(path, make, temp_files_ == TempFiles::kUnnamedWhereAllowed, folder);
 }
 
 // A page that exists must be one we could write in place: a read-only page

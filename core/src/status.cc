@@ -28,6 +28,20 @@ std::string_view OpName(Status::Op op) {
       return "rename";
     case Status::Op::kSyncFolder:
       return "sync folder";
+    case Status::Op::kMakeFolder:
+      return "make folder";
+    case Status::Op::kOpen:
+      return "open";
+    case Status::Op::kRead:
+      return "read";
+    case Status::Op::kNotAFile:
+      return "not a file";
+    case Status::Op::kTooLarge:
+      return "too large";
+    case Status::Op::kRemove:
+      return "remove";
+    case Status::Op::kLock:
+      return "lock";
   }
   return "?";
 }

@@ -311,7 +311,7 @@ TEST_F(ThumbnailsTest, AFileInTheFoldersPlaceIsLeftAlone) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(ReadFile(dir_ / "DSC_thumbs"), "not a folder");
   EXPECT_NE(ReadFile(dir_ / "DSC.htm").find("IMG SRC=\"a.jpg\""), std::string::npos);
-  EXPECT_NE(run.err.find("in the way"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("is not a folder"), std::string::npos) << run.err;
 }
 
 TEST_F(ThumbnailsTest, ALinkInPlaceOfAThumbnailIsNotFollowed) {
@@ -323,9 +323,11 @@ TEST_F(ThumbnailsTest, ALinkInPlaceOfAThumbnailIsNotFollowed) {
   std::filesystem::create_symlink(elsewhere / "precious", Thumb("a.jpg.jpg"));
   ASSERT_TRUE(MarkEdited(dir_ / "a.jpg"));  // So that its thumbnail is made again.
   const CliRun run = Run({});
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(ReadFile(elsewhere / "precious"), "keep me");
-  EXPECT_NE(run.err.find("no thumbnail for \"a.jpg\""), std::string::npos) << run.err;
+  // The link itself was replaced by the new thumbnail.
+  EXPECT_FALSE(std::filesystem::is_symlink(Thumb("a.jpg.jpg")));
+  EXPECT_EQ(Load(Thumb("a.jpg.jpg")).width(), 256);
 }
 
 TEST_F(ThumbnailsTest, AFileTheProgramDidNotMakeIsNeverReplaced) {

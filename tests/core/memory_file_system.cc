@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "lumenfold/name_rules.h"
 
@@ -31,11 +33,8 @@ class MemoryFileSystem::MemoryPage final : public NewPage {
     if (injected.sync != 0) return Status::FromErrno(Status::Op::kSync, path_, injected.sync);
     if (injected.close != 0) return Status::FromErrno(Status::Op::kClose, path_, injected.close);
     if (injected.rename != 0) return Status::FromErrno(Status::Op::kRename, path_, injected.rename);
-    Node node;
-    node.info = PathInfo{FileKind::kFile, mode_, kSelf, kSelf, 1};
-    if (owner_kept_) node.info.owner = node.info.group = owner_;
-    node.bytes = std::move(bytes_);
-    fs_.nodes_[path_] = std::move(node);
+    fs_.PutFile(path_, std::move(bytes_), mode_);
+    if (owner_kept_) fs_.nodes_[path_].info.owner = fs_.nodes_[path_].info.group = owner_;
     return Status::Ok();
   }
 
@@ -67,8 +66,17 @@ void MemoryFileSystem::AddFolder(const std::string& folder) { folders_.insert(Fo
 void MemoryFileSystem::AddFile(const std::string& path, std::string bytes, std::uint32_t mode,
                                std::uint32_t owner, std::uint64_t links) {
   AddFolder(std::string(FolderPart(path)));
+  PutFile(path, std::move(bytes), mode);
+  nodes_[path].info.owner = nodes_[path].info.group = owner;
+  nodes_[path].info.links = links;
+}
+
+void MemoryFileSystem::PutFile(const std::string& path, std::string bytes, std::uint32_t mode) {
   Node node;
-  node.info = PathInfo{FileKind::kFile, mode, owner, owner, links};
+  ++generation_;
+  node.info = PathInfo{FileKind::kFile, mode, kSelf, kSelf, 1, {}};
+  node.info.stamp = FileStamp{bytes.size(), generation_, static_cast<std::int64_t>(generation_),
+                              static_cast<std::int64_t>(generation_)};
   node.bytes = std::move(bytes);
   nodes_[path] = std::move(node);
 }
@@ -76,7 +84,7 @@ void MemoryFileSystem::AddFile(const std::string& path, std::string bytes, std::
 void MemoryFileSystem::AddLink(const std::string& path, std::string target) {
   AddFolder(std::string(FolderPart(path)));
   Node node;
-  node.info = PathInfo{FileKind::kLink, 0777, kSelf, kSelf, 1};
+  node.info = PathInfo{FileKind::kLink, 0777, kSelf, kSelf, 1, {}};
   node.target = std::move(target);
   nodes_[path] = std::move(node);
 }
@@ -84,7 +92,7 @@ void MemoryFileSystem::AddLink(const std::string& path, std::string target) {
 void MemoryFileSystem::AddSpecial(const std::string& path) {
   AddFolder(std::string(FolderPart(path)));
   Node node;
-  node.info = PathInfo{FileKind::kOther, 0644, kSelf, kSelf, 1};
+  node.info = PathInfo{FileKind::kOther, 0644, kSelf, kSelf, 1, {}};
   nodes_[path] = std::move(node);
 }
 
@@ -96,7 +104,7 @@ std::optional<std::string> MemoryFileSystem::Contents(const std::string& path) c
 
 PathInfo MemoryFileSystem::Info(const std::string& path) const {
   if (folders_.count(FolderKey(path)) != 0) {
-    return PathInfo{FileKind::kDirectory, 0755, kSelf, kSelf, 2};
+    return PathInfo{FileKind::kDirectory, 0755, kSelf, kSelf, 2, {}};
   }
   const auto it = nodes_.find(path);
   return it == nodes_.end() ? PathInfo{} : it->second.info;
@@ -117,13 +125,17 @@ std::vector<std::string> MemoryFileSystem::Names(const std::string& folder) cons
 }
 
 // A link counts as what it leads to, one step at most: enough for tests.
+std::string MemoryFileSystem::Resolved(const std::string& path) const {
+  if (Info(path).kind != FileKind::kLink) return path;
+  const std::string& target = nodes_.at(path).target;
+  return !target.empty() && target.front() == '/' ? target
+                                                  : std::string(FolderPart(path)) + target;
+}
+
 FileKind MemoryFileSystem::KindOfEntry(const std::string& path) const {
   PathInfo info = Info(path);
   if (info.kind != FileKind::kLink) return info.kind;
-  const std::string& target = nodes_.at(path).target;
-  const std::string resolved =
-      !target.empty() && target.front() == '/' ? target : std::string(FolderPart(path)) + target;
-  info = Info(resolved);
+  info = Info(Resolved(path));
   return info.kind == FileKind::kMissing || info.kind == FileKind::kLink ? FileKind::kOther
                                                                          : info.kind;
 }
@@ -164,6 +176,158 @@ Status MemoryFileSystem::CreatePage(const std::string& path, const PathInfo& rep
       std::make_unique<MemoryPage>(*this, path, replaces_file ? replaced.mode : 0644, owner_kept);
   if (replaces_file && owner_kept) made->set_owner(replaced.owner);
   *page = std::move(made);
+  return Status::Ok();
+}
+
+}  // namespace lumenfold
+
+namespace lumenfold {
+
+int MemoryFileSystem::StepFault(Status::Op op, const std::string& path) const {
+  return faults.step ? faults.step(op, path) : 0;
+}
+
+class MemoryFileSystem::MemoryInputFile final : public InputFile {
+ public:
+  MemoryInputFile(std::string bytes, const FileStamp& stamp)
+      : bytes_(std::move(bytes)), stamp_(stamp) {}
+  Status Read(void* buffer, std::size_t size, std::size_t* got) override {
+    *got = std::min(size, bytes_.size() - std::min(offset_, bytes_.size()));
+    if (*got > 0) std::memcpy(buffer, bytes_.data() + offset_, *got);
+    offset_ += *got;
+    return Status::Ok();
+  }
+  std::int64_t Seek(std::int64_t offset, int whence) override {
+    const std::int64_t base = whence == SEEK_SET   ? 0
+                              : whence == SEEK_CUR ? static_cast<std::int64_t>(offset_)
+                                                   : static_cast<std::int64_t>(bytes_.size());
+    if (base + offset < 0) return -1;
+    offset_ = static_cast<std::size_t>(base + offset);
+    return base + offset;
+  }
+  const FileStamp& stamp() const override { return stamp_; }
+
+ private:
+  std::string bytes_;
+  FileStamp stamp_;
+  std::size_t offset_ = 0;
+};
+
+// Holds a new file's bytes until Commit() puts them at its name.
+class MemoryFileSystem::MemoryNewFile final : public NewFile {
+ public:
+  MemoryNewFile(MemoryFileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {
+    ++fs_.open_files_;
+  }
+  ~MemoryNewFile() override { --fs_.open_files_; }
+  Status Append(std::string_view bytes) override {
+    if (const int error = fs_.StepFault(Status::Op::kWrite, path_))
+      return Status::FromErrno(Status::Op::kWrite, path_, error);
+    bytes_.append(bytes);
+    return Status::Ok();
+  }
+  Status Commit() override {
+    if (const int error = fs_.StepFault(Status::Op::kRename, path_))
+      return Status::FromErrno(Status::Op::kRename, path_, error);
+    if (fs_.folders_.count(FolderKey(path_)) != 0)
+      return Status::FromErrno(Status::Op::kRename, path_, EISDIR);
+    fs_.PutFile(path_, std::move(bytes_), 0644);
+    return Status::Ok();
+  }
+
+ private:
+  MemoryFileSystem& fs_;
+  std::string path_;
+  std::string bytes_;
+};
+
+class MemoryFileSystem::MemoryFolder final : public Folder {
+ public:
+  MemoryFolder(MemoryFileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
+  ~MemoryFolder() override {
+    if (locked_) --fs_.locked_folders_;
+  }
+  const std::string& path() const override { return path_; }
+  Status Look(const std::string& name, PathInfo* info) override {
+    *info = fs_.Info(path_ + name);
+    return Status::Ok();
+  }
+  Status ReadSmallFile(const std::string& name, std::size_t limit, std::string* bytes) override {
+    const std::string path = path_ + name;
+    if (const int error = fs_.StepFault(Status::Op::kRead, path))
+      return Status::FromErrno(Status::Op::kRead, path, error);
+    const PathInfo info = fs_.Info(path);
+    if (info.kind == FileKind::kMissing) return Status::FromErrno(Status::Op::kOpen, path, ENOENT);
+    if (info.kind != FileKind::kFile) return Status::Failed(Status::Op::kNotAFile, path, "");
+    if (info.stamp.size > limit) return Status::Failed(Status::Op::kTooLarge, path, "");
+    *bytes = fs_.nodes_.at(path).bytes;
+    return Status::Ok();
+  }
+  Status CreateFile(const std::string& name, std::unique_ptr<NewFile>* file) override {
+    const std::string path = path_ + name;
+    if (const int error = fs_.StepFault(Status::Op::kCreate, path))
+      return Status::FromErrno(Status::Op::kCreate, path, error);
+    *file = std::make_unique<MemoryNewFile>(fs_, path);
+    return Status::Ok();
+  }
+  Status Remove(const std::string& name) override {
+    const std::string path = path_ + name;
+    if (const int error = fs_.StepFault(Status::Op::kRemove, path))
+      return Status::FromErrno(Status::Op::kRemove, path, error);
+    if (fs_.folders_.count(FolderKey(path)) != 0)
+      return Status::FromErrno(Status::Op::kRemove, path, EISDIR);
+    fs_.nodes_.erase(path);
+    return Status::Ok();
+  }
+  Status Lock() override {
+    if (const int error = fs_.StepFault(Status::Op::kLock, path_))
+      return Status::FromErrno(Status::Op::kLock, path_, error);
+    if (!locked_) ++fs_.locked_folders_;
+    locked_ = true;
+    return Status::Ok();
+  }
+  void RemoveLeftovers() override {}
+
+ private:
+  MemoryFileSystem& fs_;
+  std::string path_;
+  bool locked_ = false;
+};
+
+Status MemoryFileSystem::LookThrough(const std::string& path, PathInfo* info) {
+  if (faults.look != 0) return Status::FromErrno(Status::Op::kLook, path, faults.look);
+  *info = Info(Resolved(path));
+  if (info->kind == FileKind::kLink) *info = PathInfo{};  // Leads to a link: too far for tests.
+  return Status::Ok();
+}
+
+Status MemoryFileSystem::OpenForReading(const std::string& path,
+                                        std::unique_ptr<InputFile>* file) {
+  if (const int error = StepFault(Status::Op::kOpen, path))
+    return Status::FromErrno(Status::Op::kOpen, path, error);
+  const std::string resolved = Resolved(path);
+  const PathInfo info = Info(resolved);
+  if (info.kind == FileKind::kMissing) return Status::FromErrno(Status::Op::kOpen, path, ENOENT);
+  if (info.kind != FileKind::kFile) return Status::Failed(Status::Op::kNotAFile, path, "");
+  *file = std::make_unique<MemoryInputFile>(nodes_.at(resolved).bytes, info.stamp);
+  return Status::Ok();
+}
+
+Status MemoryFileSystem::OpenFolder(const std::string& path, bool make,
+                                    std::unique_ptr<Folder>* folder) {
+  const std::string key = FolderKey(path);
+  const PathInfo there = Info(key);
+  if (there.kind != FileKind::kMissing && there.kind != FileKind::kDirectory)
+    return Status::Failed(Status::Op::kNotAFile, path, "");
+  if (there.kind == FileKind::kMissing) {
+    if (!make) return Status::FromErrno(Status::Op::kOpenFolder, path, ENOENT);
+    if (const int error = StepFault(Status::Op::kMakeFolder, path))
+      return Status::FromErrno(Status::Op::kMakeFolder, path, error);
+    AddFolder(key);
+  }
+  if (const int error = StepFault(Status::Op::kOpenFolder, path))
+    return Status::FromErrno(Status::Op::kOpenFolder, path, error);
+  *folder = std::make_unique<MemoryFolder>(*this, key + "/");
   return Status::Ok();
 }
 

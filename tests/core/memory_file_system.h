@@ -2,6 +2,7 @@
 #ifndef LUMENFOLD_TESTS_CORE_MEMORY_FILE_SYSTEM_H_
 #define LUMENFOLD_TESTS_CORE_MEMORY_FILE_SYSTEM_H_
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -28,6 +29,10 @@ class MemoryFileSystem final : public FileSystem {
     int rename = 0;
     int sync_folder = 0;
     bool owner = false;  // The replaced file's owner cannot be given away.
+    // For every other step (opening, reading, making a folder, a new file's
+    // create, write and rename, remove, lock): the error to give for `op`
+    // on `path`, or 0.
+    std::function<int(Status::Op op, const std::string& path)> step;
   };
   Faults faults;
 
@@ -54,9 +59,20 @@ class MemoryFileSystem final : public FileSystem {
   Status Look(const std::string& path, PathInfo* info) override;
   Status CreatePage(const std::string& path, const PathInfo& replaced,
                     std::unique_ptr<NewPage>* page) override;
+  Status LookThrough(const std::string& path, PathInfo* info) override;
+  Status OpenForReading(const std::string& path, std::unique_ptr<InputFile>* file) override;
+  Status OpenFolder(const std::string& path, bool make, std::unique_ptr<Folder>* folder) override;
+
+  // Files started in a folder and not yet committed or dropped.
+  int open_files() const { return open_files_; }
+  // Folders locked now.
+  int locked_folders() const { return locked_folders_; }
 
  private:
   class MemoryPage;
+  class MemoryFolder;
+  class MemoryNewFile;
+  class MemoryInputFile;
   struct Node {
     PathInfo info;
     std::string bytes;   // A file's contents.
@@ -65,10 +81,19 @@ class MemoryFileSystem final : public FileSystem {
 
   static std::string FolderKey(const std::string& folder);
   FileKind KindOfEntry(const std::string& path) const;
+  // Where a link at `path` leads (`path` itself when it is no link).
+  std::string Resolved(const std::string& path) const;
+  // The error the step fault gives for `op` on `path`, or 0.
+  int StepFault(Status::Op op, const std::string& path) const;
+  // Puts `bytes` at `path` as a new file: new stamp, one link.
+  void PutFile(const std::string& path, std::string bytes, std::uint32_t mode);
 
   std::set<std::string> folders_;      // Without their trailing '/'.
   std::map<std::string, Node> nodes_;  // By full path.
   int open_pages_ = 0;
+  int open_files_ = 0;
+  int locked_folders_ = 0;
+  std::uint64_t generation_ = 0;  // Stamps every file put in place.
 };
 
 }  // namespace lumenfold

@@ -29,6 +29,9 @@ class PosixFileSystem final : public FileSystem {
   Status Look(const std::string& path, PathInfo* info) override;
   Status CreatePage(const std::string& path, const PathInfo& replaced,
                     std::unique_ptr<NewPage>* page) override;
+  Status LookThrough(const std::string& path, PathInfo* info) override;
+  Status OpenForReading(const std::string& path, std::unique_ptr<InputFile>* file) override;
+  Status OpenFolder(const std::string& path, bool make, std::unique_ptr<Folder>* folder) override;
 
  private:
   TempFiles temp_files_;

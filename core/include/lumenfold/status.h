@@ -22,6 +22,13 @@ class Status {
     kClose,
     kRename,      // The new page could not be put in place.
     kSyncFolder,  // The folder could not be synced after the page was put in place.
+    kMakeFolder,  // A folder could not be made.
+    kOpen,        // A file could not be opened for reading.
+    kRead,
+    kNotAFile,    // Something else than a regular file or a folder is where one was wanted.
+    kTooLarge,    // A file is larger than the reader takes.
+    kRemove,
+    kLock,
   };
 
   // Success.

@@ -1,11 +1,11 @@
-#include "thumbnail_style.h"
+#include "lumenfold/thumbnail_style.h"
 
 #include <cstdint>
 #include <cstdio>
 
 #include "lumenfold/name_rules.h"
 
-namespace lumenfold::thumbs {
+namespace lumenfold {
 namespace {
 
 // Leaves room for the suffix within the 255 bytes a file name may hold.
@@ -54,7 +54,9 @@ ThumbnailStyle StyleFor(const PageRequest& page) {
 }
 
 std::string ThumbnailFolderName(std::string_view page_path) {
-  return std::string(WithoutExtension(BareName(page_path))) + "_thumbs";
+  const std::string_view page = BareName(page_path);
+  const bool html = Extension(page) == ".html";
+  return std::string(WithoutExtension(page)) + (html ? "_thumbs_html" : "_thumbs");
 }
 
 std::string ThumbnailFileName(std::string_view picture, const ThumbnailStyle& style) {
@@ -65,4 +67,4 @@ std::string ThumbnailFileName(std::string_view picture, const ThumbnailStyle& st
   return hashed + std::string(style.Suffix());
 }
 
-}  // namespace lumenfold::thumbs
+}  // namespace lumenfold

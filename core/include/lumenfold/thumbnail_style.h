@@ -1,7 +1,7 @@
 // What a thumbnail of one layout looks like, and where the thumbnails of a
 // page live.
-#ifndef LUMENFOLD_CLI_THUMBNAILS_THUMBNAIL_STYLE_H_
-#define LUMENFOLD_CLI_THUMBNAILS_THUMBNAIL_STYLE_H_
+#ifndef LUMENFOLD_THUMBNAIL_STYLE_H_
+#define LUMENFOLD_THUMBNAIL_STYLE_H_
 
 #include <array>
 #include <string>
@@ -9,7 +9,7 @@
 
 #include "lumenfold/page_request.h"
 
-namespace lumenfold::thumbs {
+namespace lumenfold {
 
 struct ThumbnailStyle {
   int width = 0;  // Twice the page's box, so that dense screens show it sharp.
@@ -27,15 +27,17 @@ struct ThumbnailStyle {
 // colour, or transparent when a wallpaper shows through the page.
 ThumbnailStyle StyleFor(const PageRequest& page);
 
-// "DSC_thumbs" for the page "DSC.htm": the page's name without extension.
+// The folder beside the page that holds its thumbnails, named after the
+// page so that two pages never share one: "DSC_thumbs" for "DSC.htm", and
+// "DSC_thumbs_html" for "DSC.html" (no name of the first form ends so).
 std::string ThumbnailFolderName(std::string_view page_path);
 
 // The thumbnail's file name in that folder: the picture's name with the
 // suffix added, so that every picture keeps its own and a person can tell
 // which is which; a name that could not be a file (too long, or hidden)
-// gets one made from its hash instead.
+// gets one made from its hash instead. Never hidden, never with a '/'.
 std::string ThumbnailFileName(std::string_view picture, const ThumbnailStyle& style);
 
-}  // namespace lumenfold::thumbs
+}  // namespace lumenfold
 
-#endif  // LUMENFOLD_CLI_THUMBNAILS_THUMBNAIL_STYLE_H_
+#endif  // LUMENFOLD_THUMBNAIL_STYLE_H_

@@ -1,11 +1,11 @@
 // Work spread over the machine's cores, watched from the calling thread.
-#ifndef LUMENFOLD_CLI_THUMBNAILS_PARALLEL_RUN_H_
-#define LUMENFOLD_CLI_THUMBNAILS_PARALLEL_RUN_H_
+#ifndef LUMENFOLD_CORE_SRC_PARALLEL_RUN_H_
+#define LUMENFOLD_CORE_SRC_PARALLEL_RUN_H_
 
 #include <cstddef>
 #include <functional>
 
-namespace lumenfold::thumbs {
+namespace lumenfold {
 
 // Calls `work(i)` once for every i below `count`, on `threads` threads of its
 // own, each taking the next i when done with its last; `work` must be safe to
@@ -17,6 +17,6 @@ void RunInParallel(std::size_t count, unsigned threads,
                    const std::function<void(std::size_t done)>& watch, int interval_ms,
                    const std::function<void()>& end_thread);
 
-}  // namespace lumenfold::thumbs
+}  // namespace lumenfold
 
-#endif  // LUMENFOLD_CLI_THUMBNAILS_PARALLEL_RUN_H_
+#endif  // LUMENFOLD_CORE_SRC_PARALLEL_RUN_H_

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace lumenfold::thumbs {
+namespace lumenfold {
 
 void RunInParallel(std::size_t count, unsigned threads,
                    const std::function<void(std::size_t)>& work,
@@ -44,4 +44,4 @@ void RunInParallel(std::size_t count, unsigned threads,
   watch(count);
 }
 
-}  // namespace lumenfold::thumbs
+}  // namespace lumenfold

@@ -1,0 +1,240 @@
+// The thumbnails' pixels, by libvips: only the loaders of pictures a page
+// shows, sizes checked from the header before anything is decoded, and the
+// memory of the pictures decoded side by side kept within a budget.
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <vips/vips8>
+
+#include "thumbnail_module.h"
+
+namespace lumenfold::thumbs {
+namespace {
+
+using vips::VImage;
+
+// What the pictures being decoded at once may take between them; a run
+// stays well under 512 MB with libvips' own needs on top.
+constexpr std::uint64_t kDecodeBudget = 384ull << 20;
+
+// The loaders of the pictures a page shows (what browsers display); a file
+// that holds anything else gets no thumbnail, whatever its name says.
+constexpr std::string_view kLoaders[] = {"jpegload_source", "gifload_source", "pngload_source",
+                                         "webpload_source"};
+
+// Shares kDecodeBudget among the threads: a picture waits until its share
+// is free.
+class MemoryGate {
+ public:
+  void Enter(std::uint64_t bytes) {
+    std::unique_lock lock(mutex_);
+    freed_.wait(lock, [&] { return used_ + bytes <= kDecodeBudget; });
+    used_ += bytes;
+  }
+  void Leave(std::uint64_t bytes) {
+    {
+      const std::lock_guard lock(mutex_);
+      used_ -= bytes;
+    }
+    freed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable freed_;
+  std::uint64_t used_ = 0;
+};
+
+class GatePass {
+ public:
+  GatePass(MemoryGate& gate, std::uint64_t bytes) : gate_(gate), bytes_(bytes) {
+    gate_.Enter(bytes_);
+  }
+  ~GatePass() { gate_.Leave(bytes_); }
+  GatePass(const GatePass&) = delete;
+  GatePass& operator=(const GatePass&) = delete;
+
+ private:
+  MemoryGate& gate_;
+  std::uint64_t bytes_;
+};
+
+// libvips' messages may run over several lines; the first says what failed.
+std::string FirstLine(const char* message) {
+  std::string line(message == nullptr ? "" : message);
+  if (const std::size_t end = line.find('\n'); end != std::string::npos) line.resize(end);
+  return line.empty() ? "cannot be decoded" : line;
+}
+
+gint64 ReadPicture(VipsSourceCustom*, void* buffer, gint64 length, void* file) {
+  std::size_t got = 0;
+  if (!static_cast<InputFile*>(file)->Read(buffer, static_cast<std::size_t>(length), &got).ok())
+    return -1;
+  return static_cast<gint64>(got);
+}
+
+gint64 SeekPicture(VipsSourceCustom*, gint64 offset, int whence, void* file) {
+  return static_cast<InputFile*>(file)->Seek(offset, whence);
+}
+
+// The picture's bytes as libvips reads them: through the program's own
+// open file, so no byte of its name is ever read as a loader option.
+vips::VSource SourceOf(InputFile& picture) {
+  VipsSourceCustom* source = vips_source_custom_new();
+  g_signal_connect(source, "read", G_CALLBACK(ReadPicture), &picture);
+  g_signal_connect(source, "seek", G_CALLBACK(SeekPicture), &picture);
+  return vips::VSource(VIPS_SOURCE(source), vips::STEAL);
+}
+
+// The nickname of the loader that would read the picture ("jpegload_source").
+std::string_view LoaderOf(const vips::VSource& source) {
+  const char* type = vips_foreign_find_load_source(source.get_source());
+  const char* nickname = type == nullptr ? nullptr : vips_nickname_find(g_type_from_name(type));
+  return nickname == nullptr ? "" : nickname;
+}
+
+bool Integer(const VImage& header, const char* field) {
+  return header.get_typeof(field) != 0 && header.get_int(field) != 0;
+}
+
+// What decoding the picture described by `header` may take. GIF frames,
+// interlaced PNG, progressive JPEG and WebP are decoded whole before they
+// are shrunk; everything else a few lines at a time.
+std::uint64_t DecodeCost(std::string_view loader, const VImage& header) {
+  const auto width = static_cast<std::uint64_t>(header.width());
+  const auto height = static_cast<std::uint64_t>(header.height());
+  const auto sample = static_cast<std::uint64_t>(
+      vips_format_sizeof(header.format()) * static_cast<std::size_t>(header.bands()));
+  const bool whole = loader == "gifload_source" || loader == "webpload_source" ||
+                     (loader == "pngload_source" && Integer(header, "interlaced")) ||
+                     (loader == "jpegload_source" && Integer(header, "jpeg-multiscan"));
+  if (loader == "gifload_source") return width * height * 6;  // Frame, previous frame, output.
+  if (whole) return width * height * (sample + 2);
+  return std::min(height, std::uint64_t{256}) * width * sample * 2 + (8ull << 20);
+}
+
+// The picture upright, fitted and in sRGB, with or without alpha.
+VImage Fitted(const vips::VSource& source, const ThumbnailStyle& style) {
+  VImage image = VImage::thumbnail_source(
+      source, style.width,
+      VImage::option()->set("height", style.height)->set("size", VIPS_SIZE_DOWN));
+  if (image.interpretation() != VIPS_INTERPRETATION_sRGB)
+    image = image.colourspace(VIPS_INTERPRETATION_sRGB);
+  return image;
+}
+
+VImage Boxed(VImage image, const ThumbnailStyle& style) {
+  std::vector<double> background(style.background.begin(), style.background.end());
+  if (style.transparent) {
+    if (!image.has_alpha()) image = image.bandjoin_const({255.0});
+    background.push_back(0.0);
+  } else if (image.has_alpha()) {
+    image = image.flatten(VImage::option()->set("background", background));
+  }
+  return image.cast(VIPS_FORMAT_UCHAR)
+      .gravity(
+          VIPS_COMPASS_DIRECTION_CENTRE, style.width, style.height,
+          VImage::option()->set("extend", VIPS_EXTEND_BACKGROUND)->set("background", background));
+}
+
+struct BlobUnref {
+  void operator()(VipsBlob* blob) const { vips_area_unref(VIPS_AREA(blob)); }
+};
+using Blob = std::unique_ptr<VipsBlob, BlobUnref>;
+
+Blob Encoded(const VImage& image, const ThumbnailStyle& style) {
+  if (style.transparent)
+    return Blob(image.webpsave_buffer(VImage::option()->set("strip", true)->set("Q", 80)));
+  return Blob(image.jpegsave_buffer(
+      VImage::option()->set("strip", true)->set("Q", 82)->set("optimize_coding", true)));
+}
+
+class VipsThumbnailMaker final : public ThumbnailMaker {
+ public:
+  bool Make(InputFile& picture, const ThumbnailStyle& style, std::string* bytes,
+            PictureProblem* problem) override {
+    try {
+      const vips::VSource source = SourceOf(picture);
+      const std::string_view loader = LoaderOf(source);
+      if (std::find(std::begin(kLoaders), std::end(kLoaders), loader) == std::end(kLoaders)) {
+        problem->kind = PictureProblem::Kind::kCannotDecode;
+        problem->detail = "not a JPEG, GIF, PNG or WebP picture";
+        vips_error_clear();
+        return false;
+      }
+      std::uint64_t cost = 0;
+      if (!Fits(source, loader, problem, &cost)) return false;
+      const GatePass pass(gate_, cost);
+      const Blob encoded = Encoded(Boxed(Fitted(source, style), style), style);
+      std::size_t size = 0;
+      const void* data = vips_blob_get(encoded.get(), &size);
+      bytes->assign(static_cast<const char*>(data), size);
+      return true;
+    } catch (const vips::VError& error) {
+      problem->kind = PictureProblem::Kind::kCannotDecode;
+      problem->detail = FirstLine(error.what());
+      vips_error_clear();
+      return false;
+    }
+  }
+
+  void EndThread() override { vips_thread_shutdown(); }
+
+ private:
+  // Looks at the header only: a few bytes can declare a picture that no
+  // machine could decode.
+  static bool Fits(const vips::VSource& source, std::string_view loader, PictureProblem* problem,
+                   std::uint64_t* cost) {
+    const VImage header = VImage::new_from_source(
+        source, "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+    problem->width = static_cast<std::uint64_t>(header.width());
+    problem->height = static_cast<std::uint64_t>(header.height());
+    if (problem->width * problem->height > kMostPixels) {
+      problem->kind = PictureProblem::Kind::kTooManyPixels;
+      return false;
+    }
+    *cost = DecodeCost(loader, header);
+    if (*cost > kDecodeBudget) {
+      problem->kind = PictureProblem::Kind::kTooLarge;
+      return false;
+    }
+    return true;
+  }
+
+  MemoryGate gate_;
+};
+
+ThumbnailMaker* StartImageLibrary(const char* program, std::string* reason) {
+  if (VIPS_INIT(program) != 0) {
+    *reason = FirstLine(vips_error_buffer());
+    return nullptr;
+  }
+  vips_concurrency_set(1);
+  vips_cache_set_max(0);
+  // Loaders for formats no page shows are code no picture should reach.
+  vips_block_untrusted_set(TRUE);
+  // libvips' own warnings (a truncated picture, which still makes a
+  // thumbnail of what can be decoded, as a browser shows it) would print
+  // beside ours; what matters reaches the user as the reason a thumbnail
+  // failed.
+  g_log_set_handler(
+      "VIPS", G_LOG_LEVEL_WARNING, [](const char*, GLogLevelFlags, const char*, gpointer) {},
+      nullptr);
+  static VipsThumbnailMaker maker;
+  return &maker;
+}
+
+void StopImageLibrary() { vips_shutdown(); }
+
+constexpr ThumbnailModule kModule = {StartImageLibrary, StopImageLibrary};
+
+}  // namespace
+}  // namespace lumenfold::thumbs
+
+extern "C" __attribute__((visibility("default"))) const lumenfold::thumbs::ThumbnailModule*
+lumenfold_thumbnail_module() {
+  return &lumenfold::thumbs::kModule;
+}

@@ -1,0 +1,52 @@
+// The record a thumbnail folder keeps of the files the program made in it,
+// so that it replaces and removes those and never anything else; and the
+// stamp that says what each was made from.
+#ifndef LUMENFOLD_CORE_SRC_THUMBNAIL_RECORD_H_
+#define LUMENFOLD_CORE_SRC_THUMBNAIL_RECORD_H_
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "lumenfold/file_system.h"
+
+namespace lumenfold {
+
+// The record's name in the thumbnail folder. It begins with a dot, and no
+// thumbnail's name does.
+inline constexpr char kRecordName[] = ".lumenfold-thumbs";
+
+// A record is read only up to this size: one line a picture is far less.
+inline constexpr std::size_t kRecordLimit = 16 * 1024 * 1024;
+
+// A stamp no made thumbnail has: the file is claimed but not yet made whole.
+inline constexpr char kPendingStamp[] = "-";
+
+// Thumbnail file name to the stamp of the picture and recipe it was made
+// from (kPendingStamp while it is being made).
+using ThumbnailRecord = std::map<std::string, std::string>;
+
+// Whether `name` may be a thumbnail of the folder: a bare name, not hidden
+// (so neither the record, nor a temporary file, nor "." or ".."), that a
+// file may have.
+bool IsThumbnailFileName(std::string_view name);
+
+// The record in `bytes`; nothing from a text that is not a record. Lines
+// that name no thumbnail file (IsThumbnailFileName) are left out and
+// counted in `*ignored`.
+ThumbnailRecord ParseThumbnailRecord(std::string_view bytes, std::size_t* ignored);
+
+// The text that ParseThumbnailRecord reads back as `record`.
+std::string ThumbnailRecordText(const ThumbnailRecord& record);
+
+// What a thumbnail of `recipe` made from the picture as `picture` tells.
+std::string ThumbnailStamp(std::string_view recipe, const FileStamp& picture);
+
+// Bytes that would break a line of the record, written as %XX.
+std::string EscapeField(std::string_view field);
+std::string UnescapeField(std::string_view field);
+
+}  // namespace lumenfold
+
+#endif  // LUMENFOLD_CORE_SRC_THUMBNAIL_RECORD_H_
