@@ -1,0 +1,346 @@
+// The thumbnails' plan, record and room, on a file system in memory that
+// fails on demand; the pixels come from a stand-in maker.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "lumenfold/thumbnail_room.h"
+#include "lumenfold/thumbnail_style.h"
+#include "memory_file_system.h"
+#include "thumbnail_plan.h"
+#include "thumbnail_record.h"
+
+namespace lumenfold {
+namespace {
+
+TEST(ThumbnailStyle, BoxColourAndFormatFollowThePage) {
+  PageRequest page;
+  page.SizeIndex = 1;
+  page.ColourIndex = 1;  // #D0FFFF
+  ThumbnailStyle style = StyleFor(page);
+  EXPECT_EQ(style.width, 512);
+  EXPECT_EQ(style.height, 384);
+  EXPECT_EQ(style.background, (std::array<double, 3>{208, 255, 255}));
+  EXPECT_EQ(style.Suffix(), ".jpg");
+  page.Wallpaper = "paper.gif";
+  page.SizeIndex = 9;  // Falls back to four a row.
+  style = StyleFor(page);
+  EXPECT_EQ(style.width, 256);
+  EXPECT_EQ(style.height, 192);
+  EXPECT_EQ(style.Suffix(), ".webp");
+}
+
+// Two pages of one folder never share a thumbnail folder.
+TEST(ThumbnailStyle, FolderAndFileNames) {
+  const struct {
+    const char* page;
+    const char* folder;
+  } folders[] = {{"/p/DSC.htm", "DSC_thumbs"},
+                 {"/p/DSC.html", "DSC_thumbs_html"},
+                 {"DSC.html.htm", "DSC.html_thumbs"},
+                 {"DSC_thumbs_html.htm", "DSC_thumbs_html_thumbs"},
+                 {"my.album.html", "my.album_thumbs_html"}};
+  for (const auto& c : folders) EXPECT_EQ(ThumbnailFolderName(c.page), c.folder) << c.page;
+  const ThumbnailStyle style;
+  EXPECT_EQ(ThumbnailFileName("IMG_1.JPG", style), "IMG_1.JPG.jpg");
+  // Too long for a file name with the suffix, or hidden like the record:
+  // a name from the hash, different for different pictures.
+  const std::string a = ThumbnailFileName(std::string(250, 'a') + ".jpg", style);
+  const std::string b = ThumbnailFileName(std::string(250, 'b') + ".jpg", style);
+  EXPECT_LT(a.size(), 30U);
+  EXPECT_NE(a, b);
+  EXPECT_TRUE(IsThumbnailFileName(a));
+  EXPECT_TRUE(IsThumbnailFileName(ThumbnailFileName(".x.jpg", style)));
+}
+
+TEST(ThumbnailRecord, FieldsSurviveAnyByte) {
+  std::string every;
+  for (int byte = 1; byte < 256; ++byte) every += static_cast<char>(byte);
+  const std::string escaped = EscapeField(every);
+  EXPECT_EQ(escaped.find_first_of("\t\n\r"), std::string::npos);
+  EXPECT_EQ(UnescapeField(escaped), every);
+  const ThumbnailRecord record = {{"a\tb\n.jpg", "v1 1 2"}, {"%41.jpg", "-"}};
+  std::size_t ignored = 9;
+  EXPECT_EQ(ParseThumbnailRecord(ThumbnailRecordText(record), &ignored), record);
+  EXPECT_EQ(ignored, 0U);
+}
+
+// Only bare, visible names of the folder itself are the record's: an
+// entry that leads elsewhere, or to the record or a temporary file, is not.
+TEST(ThumbnailRecord, EntriesThatNameNoFileOfTheFolderAreIgnored) {
+  const std::string text =
+      "lumenfold thumbnails 1\n"
+      "good.jpg.jpg\tv1\n"
+      "../../../etc/passwd\tv1\n"
+      "/etc/passwd\tv1\n"
+      "sub/x.jpg\tv1\n"
+      "..\tv1\n"
+      ".lumenfold-thumbs\tv1\n"
+      ".lumenfold-1-2.tmp\tv1\n"
+      "%2E%2E%2Fx\tv1\n"
+      "a%00b\tv1\n"
+      "\tv1\n"
+      "no tab\n" +
+      std::string(300, 'x') + "\tv1\n";
+  std::size_t ignored = 0;
+  const ThumbnailRecord record = ParseThumbnailRecord(text, &ignored);
+  EXPECT_EQ(record, (ThumbnailRecord{{"good.jpg.jpg", "v1"}}));
+  EXPECT_EQ(ignored, 11U);
+  EXPECT_TRUE(ParseThumbnailRecord("not a record\nx.jpg\tv1\n", &ignored).empty());
+}
+
+PathInfo FileWith(std::uint64_t inode) {
+  PathInfo info;
+  info.kind = FileKind::kFile;
+  info.stamp.inode = inode;
+  return info;
+}
+
+TEST(ThumbnailPlan, EachPictureGetsOneStep) {
+  const PathInfo picture = FileWith(7);
+  const std::string stamp = ThumbnailStamp("r", picture.stamp);
+  const PathInfo there = FileWith(1);
+  PathInfo other;
+  other.kind = FileKind::kOther;
+  const ThumbnailRecord record = {{"kept", stamp}, {"old", "r 0 0 0 0"}, {"pending", "-"},
+                                  {"gone", stamp}};
+  const struct {
+    const char* file;
+    PathInfo picture;
+    PathInfo thumbnail;
+    ThumbnailAction action;
+  } cases[] = {
+      {"kept", picture, there, ThumbnailAction::kKeep},
+      {"old", picture, there, ThumbnailAction::kMake},
+      {"pending", picture, there, ThumbnailAction::kMake},
+      {"gone", picture, {}, ThumbnailAction::kMake},       // Recorded, but removed since.
+      {"new", picture, {}, ThumbnailAction::kMake},
+      {"theirs", picture, there, ThumbnailAction::kNotOurs},
+      {"fifo", picture, other, ThumbnailAction::kNotOurs},
+      {"kept", picture, there, ThumbnailAction::kTwice},    // A second entry, same file.
+      {"nopic", {}, {}, ThumbnailAction::kNoPicture},
+      {"special", other, {}, ThumbnailAction::kNoPicture},
+  };
+  std::vector<PictureFacts> facts;
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    facts.push_back({i, cases[i].file, cases[i].picture, cases[i].thumbnail});
+  const std::vector<ThumbnailStep> steps = PlanThumbnails(facts, record, "r");
+  ASSERT_EQ(steps.size(), std::size(cases));
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_EQ(steps[i].action, cases[i].action) << cases[i].file << " #" << i;
+    EXPECT_EQ(steps[i].entry, i);
+  }
+}
+
+TEST(ThumbnailStamp, AnyChangeOfThePictureChangesIt) {
+  const FileStamp base{100, 5, 1000, 2000};
+  const std::string stamp = ThumbnailStamp("r", base);
+  for (FileStamp changed : {FileStamp{101, 5, 1000, 2000}, FileStamp{100, 6, 1000, 2000},
+                            FileStamp{100, 5, 1001, 2000}, FileStamp{100, 5, 1000, 2001}})
+    EXPECT_NE(ThumbnailStamp("r", changed), stamp);
+  EXPECT_NE(ThumbnailStamp("r2", base), stamp);
+}
+
+// Thumbnail bytes made from the picture's, so that a test can tell whose
+// they are; a picture that says "broken" cannot be decoded.
+class FakeMaker final : public ThumbnailMaker {
+ public:
+  bool Make(InputFile& picture, const ThumbnailStyle&, std::string* bytes,
+            PictureProblem* problem) override {
+    ++made;
+    char buffer[256];
+    std::size_t got = 0;
+    std::string read;
+    while (picture.Read(buffer, sizeof buffer, &got).ok() && got > 0) read.append(buffer, got);
+    if (read == "broken") {
+      problem->detail = "broken";
+      return false;
+    }
+    *bytes = "thumb of " + read;
+    return true;
+  }
+  void EndThread() override {}
+  int made = 0;
+};
+
+class Recorder final : public ThumbnailReporter {
+ public:
+  void Notice(const ThumbnailNotice& notice) override { notices.push_back(notice.kind); }
+  void Progress(std::size_t, std::size_t) override {}
+  void ProgressEnd() override {}
+  bool StopRequested() override { return stop; }
+  std::vector<ThumbnailNotice::Kind> notices;
+  bool stop = false;
+};
+
+class ThumbnailRoomTest : public ::testing::Test {
+ protected:
+  ThumbnailRoomTest() {
+    fs_.AddFile("/p/a.jpg", "A");
+    fs_.AddFile("/p/b.jpg", "B");
+    fs_.AddFile("/p/c.gif", "C");
+    page_.Names = {"a.jpg", "b.jpg", "c.gif"};
+    page_.FileCount = 3;
+    page_.OutputName = "DSC.htm";
+    page_.SizeIndex = 2;
+  }
+
+  // One run as the command line makes it, with the page put in place when
+  // `page_written`.
+  bool Run(bool page_written = true) {
+    ThumbnailRoom room(fs_, "/p/", "/p/DSC.htm", reporter_, [this](std::string*) { return &maker_; },
+                       2);
+    const bool finished = room.Prepare(page_);
+    if (finished && page_written) room.RemoveStale();
+    return finished;
+  }
+
+  // Every thumbnail the page names is there, whole, made from its picture.
+  void ExpectPageShowsWholeThumbnails() {
+    for (std::size_t i = 0; i < page_.Names.size(); ++i) {
+      const std::string& source = page_.ThumbnailSources[i];
+      if (source.empty()) continue;
+      EXPECT_EQ(fs_.Contents("/p/" + source), "thumb of " + *fs_.Contents("/p/" + page_.Names[i]))
+          << source;
+    }
+    EXPECT_EQ(fs_.open_files(), 0);
+  }
+
+  ThumbnailRecord RecordInFolder() {
+    std::size_t ignored = 0;
+    return ParseThumbnailRecord(fs_.Contents("/p/DSC_thumbs/.lumenfold-thumbs").value_or(""),
+                                &ignored);
+  }
+
+  MemoryFileSystem fs_;
+  FakeMaker maker_;
+  Recorder reporter_;
+  PageRequest page_;
+};
+
+TEST_F(ThumbnailRoomTest, MakesOnlyWhatChangedAndRemovesOnlyItsOwn) {
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(maker_.made, 3);
+  EXPECT_EQ(page_.ThumbnailSources,
+            (std::vector<std::string>{"DSC_thumbs/a.jpg.jpg", "DSC_thumbs/b.jpg.jpg",
+                                      "DSC_thumbs/c.gif.jpg"}));
+  ExpectPageShowsWholeThumbnails();
+  EXPECT_EQ(RecordInFolder().size(), 3U);
+  EXPECT_TRUE(reporter_.notices.empty());
+  EXPECT_EQ(fs_.locked_folders(), 0);
+
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(maker_.made, 3) << "nothing changed, nothing made";
+
+  fs_.AddFile("/p/b.jpg", "B2");  // Same name, another file.
+  fs_.AddFile("/p/DSC_thumbs/mine.txt", "the user's");
+  page_.Names = {"a.jpg", "b.jpg"};
+  page_.FileCount = 2;
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(maker_.made, 4);
+  ExpectPageShowsWholeThumbnails();
+  EXPECT_FALSE(fs_.Contents("/p/DSC_thumbs/c.gif.jpg"));
+  EXPECT_EQ(fs_.Contents("/p/DSC_thumbs/mine.txt"), "the user's");
+}
+
+TEST_F(ThumbnailRoomTest, WhatTheProgramDidNotMakeIsLeftAlone) {
+  fs_.AddFile("/p/DSC_thumbs/a.jpg.jpg", "the user's own");
+  fs_.AddSpecial("/p/DSC_thumbs/b.jpg.jpg");
+  fs_.AddFile("/p/DSC_thumbs/.lumenfold-thumbs",
+              "lumenfold thumbnails 1\n../a.jpg\t-\n/p/c.gif\t-\n");
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(fs_.Contents("/p/DSC_thumbs/a.jpg.jpg"), "the user's own");
+  EXPECT_EQ(fs_.Info("/p/DSC_thumbs/b.jpg.jpg").kind, FileKind::kOther);
+  EXPECT_EQ(fs_.Contents("/p/a.jpg"), "A");
+  EXPECT_EQ(fs_.Contents("/p/c.gif"), "C");
+  EXPECT_EQ(page_.ThumbnailSources,
+            (std::vector<std::string>{"", "", "DSC_thumbs/c.gif.jpg"}));
+  using Kind = ThumbnailNotice::Kind;
+  EXPECT_EQ(reporter_.notices, (std::vector<Kind>{Kind::kRecordEntries, Kind::kNotOurs, Kind::kNotOurs}));
+}
+
+TEST_F(ThumbnailRoomTest, AFolderOrRecordThatIsNoneIsNotUsed) {
+  fs_.AddLink("/p/DSC_thumbs", "/elsewhere");
+  fs_.AddFolder("/elsewhere");
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(fs_.Names("/elsewhere"), std::vector<std::string>{});
+  EXPECT_EQ(page_.ThumbnailSources, std::vector<std::string>(3));
+  EXPECT_EQ(reporter_.notices, std::vector<ThumbnailNotice::Kind>{ThumbnailNotice::Kind::kNoFolder});
+}
+
+TEST_F(ThumbnailRoomTest, PicturesThatAreNoneGetNoThumbnail) {
+  fs_.AddSpecial("/p/a.jpg");   // A FIFO.
+  fs_.AddLink("/p/b.jpg", "/nowhere");
+  fs_.AddFile("/p/c.gif", "broken");
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(page_.ThumbnailSources, std::vector<std::string>(3));
+  using Kind = ThumbnailNotice::Kind;
+  EXPECT_EQ(reporter_.notices,
+            (std::vector<Kind>{Kind::kNoPicture, Kind::kNoPicture, Kind::kCannotDecode}));
+  EXPECT_TRUE(RecordInFolder().empty() || RecordInFolder().count("c.gif.jpg") == 0);
+}
+
+// Whatever step fails, the page names only thumbnails that are there, whole
+// and made from its pictures; no new file is left open; the next run, with
+// the fault gone, catches up.
+TEST_F(ThumbnailRoomTest, EachFailingStepLeavesAPageThatShowsWhatItNames) {
+  const struct {
+    Status::Op op;
+    const char* path;  // Where it fails; "" for everywhere.
+  } faults[] = {
+      {Status::Op::kMakeFolder, ""},
+      {Status::Op::kOpenFolder, ""},
+      {Status::Op::kLock, ""},
+      {Status::Op::kRead, ""},
+      {Status::Op::kOpen, "/p/b.jpg"},
+      {Status::Op::kCreate, "/p/DSC_thumbs/b.jpg.jpg"},
+      {Status::Op::kWrite, "/p/DSC_thumbs/b.jpg.jpg"},
+      {Status::Op::kRename, "/p/DSC_thumbs/b.jpg.jpg"},
+      {Status::Op::kCreate, "/p/DSC_thumbs/.lumenfold-thumbs"},
+      {Status::Op::kWrite, ""},
+      {Status::Op::kRename, ""},
+      {Status::Op::kRemove, ""},
+  };
+  for (const auto& fault : faults) {
+    SCOPED_TRACE(Status::Failed(fault.op, fault.path, "").ToString());
+    MemoryFileSystem fresh;
+    fs_ = fresh;
+    fs_.AddFile("/p/a.jpg", "A");
+    fs_.AddFile("/p/b.jpg", "B");
+    fs_.AddFile("/p/c.gif", "C");
+    ASSERT_TRUE(Run());  // A first run, all well: the folder and record exist.
+    fs_.AddFile("/p/a.jpg", "A2");
+    fs_.AddFile("/p/b.jpg", "B2");
+    page_.Names = {"a.jpg", "b.jpg"};
+    page_.FileCount = 2;
+    fs_.faults.step = [&](Status::Op op, const std::string& path) {
+      return op == fault.op && (std::string(fault.path).empty() || path == fault.path) ? ENOSPC : 0;
+    };
+    ASSERT_TRUE(Run());
+    ExpectPageShowsWholeThumbnails();
+    fs_.faults.step = nullptr;
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(page_.ThumbnailSources,
+              (std::vector<std::string>{"DSC_thumbs/a.jpg.jpg", "DSC_thumbs/b.jpg.jpg"}));
+    ExpectPageShowsWholeThumbnails();
+    EXPECT_FALSE(fs_.Contents("/p/DSC_thumbs/c.gif.jpg"));
+    page_.Names = {"a.jpg", "b.jpg", "c.gif"};
+    page_.FileCount = 3;
+  }
+}
+
+// Asked to stop, the room makes nothing more, records what it finished as
+// its own, and says the page should not be written.
+TEST_F(ThumbnailRoomTest, AStopKeepsAndRecordsWhatWasFinished) {
+  reporter_.stop = true;
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(maker_.made, 0);
+  for (const auto& [file, stamp] : RecordInFolder()) EXPECT_EQ(stamp, kPendingStamp) << file;
+  reporter_.stop = false;
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(maker_.made, 3);
+  for (const auto& [file, stamp] : RecordInFolder()) EXPECT_NE(stamp, kPendingStamp) << file;
+}
+
+}  // namespace
+}  // namespace lumenfold
