@@ -1,0 +1,31 @@
+// The thumbnail record's reader on any bytes, as a folder's owner may write
+// them: every entry it keeps is a bare, visible name of the folder, and what
+// it keeps reads back the same once written.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "thumbnail_record.h"
+
+namespace {
+
+void Check(bool holds) {
+  if (!holds) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace lumenfold;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  std::size_t ignored = 0;
+  const ThumbnailRecord record = ParseThumbnailRecord(bytes, &ignored);
+  for (const auto& [file, stamp] : record) {
+    Check(IsThumbnailFileName(file));
+    Check(file.find('/') == std::string::npos && file[0] != '.');
+  }
+  std::size_t again_ignored = 0;
+  Check(ParseThumbnailRecord(ThumbnailRecordText(record), &again_ignored) == record);
+  Check(again_ignored == 0);
+  return 0;
+}
