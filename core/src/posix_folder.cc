@@ -217,10 +217,10 @@ Status PosixFolder::Remove(const std::string& name) {
   return Status::Ok();
 }
 
+// A signal while it waits ends the wait with EINTR, so that a user who
+// gives up waiting for the other run can stop this one.
 Status PosixFolder::Lock() {
-  while (::flock(fd_, LOCK_EX) != 0) {
-    if (errno != EINTR) return Status::FromErrno(Status::Op::kLock, path_, errno);
-  }
+  if (::flock(fd_, LOCK_EX) != 0) return Status::FromErrno(Status::Op::kLock, path_, errno);
   return Status::Ok();
 }
 

@@ -77,6 +77,7 @@ class ThumbnailRoom::Impl {
   ThumbnailRecord record_;
   std::vector<Status> looks_;  // Per planned picture: why it leads to no file, if so.
   std::set<std::string> named_;  // Thumbnails the page names.
+  bool stopped_ = false;         // Asked to stop while waiting for the folder.
 };
 
 // A missing folder is no failure: it is made once there is something to
@@ -88,6 +89,10 @@ bool ThumbnailRoom::Impl::OpenFolder(bool make) {
       status.error_number() == ENOENT)
     return true;
   if (status.ok()) status = folder->Lock();
+  if (!status.ok() && reporter_.StopRequested()) {
+    stopped_ = true;
+    return false;
+  }
   if (!status.ok()) {
     reporter_.Notice(NoticeOf(ThumbnailNotice::Kind::kNoFolder, {}, status));
     return false;
@@ -176,7 +181,7 @@ void ThumbnailRoom::Impl::Use(const std::vector<ThumbnailStep>& steps, PageReque
 bool ThumbnailRoom::Impl::Prepare(PageRequest& page) {
   style_ = StyleFor(page);
   page.ThumbnailSources.assign(page.Names.size(), std::string());
-  if (!OpenFolder(false)) return true;
+  if (!OpenFolder(false)) return !stopped_;
   std::vector<ThumbnailStep> steps = Plan(page);
   const auto to_make = [&steps] {
     std::vector<const ThumbnailStep*> tasks;
@@ -193,7 +198,7 @@ bool ThumbnailRoom::Impl::Prepare(PageRequest& page) {
       reporter_.Notice(notice);
     } else if (!folder_) {
       // Made now; another run may have made it first, so look again.
-      if (!OpenFolder(true)) return true;
+      if (!OpenFolder(true)) return !stopped_;
       steps = Plan(page);
     }
   }

@@ -340,6 +340,11 @@ TEST_F(ThumbnailRoomTest, AStopKeepsAndRecordsWhatWasFinished) {
   ASSERT_TRUE(Run());
   EXPECT_EQ(maker_.made, 3);
   for (const auto& [file, stamp] : RecordInFolder()) EXPECT_NE(stamp, kPendingStamp) << file;
+  // Waiting for another run's turn is cut short by the signal that asks to stop.
+  fs_.faults.step = [](Status::Op op, const std::string&) { return op == Status::Op::kLock ? EINTR : 0; };
+  reporter_.stop = true;
+  EXPECT_FALSE(Run());
+  EXPECT_TRUE(reporter_.notices.empty());
 }
 
 }  // namespace

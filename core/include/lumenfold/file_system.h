@@ -105,7 +105,8 @@ class Folder {
   // is no failure.
   virtual Status Remove(const std::string& name) = 0;
   // Takes this folder's lock for as long as the Folder lives, waiting while
-  // another process holds it. Fails with kLock.
+  // another process holds it. Fails with kLock, also when a signal ends the
+  // wait.
   virtual Status Lock() = 0;
   // Removes what runs that are gone left behind while writing new files.
   virtual void RemoveLeftovers() = 0;
