@@ -33,12 +33,19 @@ CLI::Option* AddChoice(CLI::App& app, const std::string& name,
       ->check(CLI::IsMember(words));
 }
 
+// CLI11 quotes arguments in its errors as they were typed: shown like the
+// program's other messages, no argument can steer the terminal.
+std::string FailureMessage(const CLI::App* /*app*/, const CLI::Error& error) {
+  return "lumenfold-cli: " + Shown(error.what()) + "\nRun with --help for more information.\n";
+}
+
 }  // namespace
 
 std::optional<CliOptions> ParseCommandLine(int argc, char** argv, int* exit_code) {
   CliOptions options;
   PageRequest& page = options.page;
   CLI::App app("Writes an HTML album page for a folder of pictures.", "lumenfold-cli");
+  app.failure_message(FailureMessage);
   app.set_version_flag("-V,--version", "lumenfold-cli " LUMENFOLD_VERSION);
   app.add_option("FOLDER", options.folder, "The folder of pictures")->required();
   app.add_option("-o,--output", options.output,

@@ -39,20 +39,33 @@ class CliTest : public ::testing::Test {
   TempDir dir_;
 };
 
+// Each says what is wrong in one line, with the arguments it quotes in the
+// same safe form as names in every other message.
 TEST_F(CliTest, UsageErrorsExitWithTwo) {
-  const std::vector<std::vector<std::string>> cases = {
-      {},
-      {"--colour", "purple", "x"},
-      {"--size", "5", "x"},
-      {"--filter", "png", "x"},
-      {"--no-such-option", "x"},
-      {"a", "b"},
-      {"-0", "x"},
+  const struct {
+    std::vector<std::string> args;
+    std::string said;  // The start of the first line, after "lumenfold-cli: ".
+  } cases[] = {
+      {{}, "FOLDER is required"},
+      {{"--colour", "purple", "x"}, "--colour: purple not in {"},
+      {{"--size", "5", "x"}, "--size: 5 not in {"},
+      {{"--filter", "png", "x"}, "--filter: png not in {"},
+      {{"--no-such-option", "x"}, "The following argument was not expected: --no-such-option"},
+      {{"a", "b"}, "The following argument was not expected: b"},
+      {{"-0", "x"}, "--null requires --list"},
+      {{"--thumbnails", "-s", "full", "x"}, "--thumbnails: needs --size 2, 3 or 4"},
+      {{"--colour", "pur\x1B[2Jple", "x"}, "--colour: pur\\x1b[2Jple not in {"},
+      {{"--x\x1B]0;pwned\x07", "x"},
+       "The following argument was not expected: --x\\x1b]0;pwned\\x07"},
+      {{"a", "b\nc\xC2\x9B" "1m\xFF"},
+       "The following argument was not expected: b\\x0ac\\xc2\\x9b1m\\xff"},
   };
-  for (const auto& args : cases) {
-    const CliRun run = RunCli(args);
-    EXPECT_EQ(run.status, 2) << (args.empty() ? "(none)" : args[0]);
-    EXPECT_NE(run.err, "");
+  for (const auto& c : cases) {
+    const CliRun run = RunCli(c.args);
+    EXPECT_EQ(run.status, 2) << c.said;
+    EXPECT_EQ(run.err.rfind("lumenfold-cli: " + c.said, 0), 0u) << run.err;
+    EXPECT_EQ(run.err.substr(run.err.find('\n')), "\nRun with --help for more information.\n");
+    EXPECT_EQ(run.out, "");
   }
 }
 
