@@ -69,17 +69,22 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
   }
 }
 
-// An output path with an empty bare name would write ".htm" somewhere.
+// An output path with an empty bare name would write ".htm" somewhere, and
+// one that ends in "." or ".." a hidden ".htm" or "..htm".
 TEST_F(CliTest, AnOutputThatNamesNoFileIsAUsageError) {
   Touch({"a.jpg"});
   std::filesystem::create_directory(dir_ / "dir");
-  for (const std::string& output : {std::string(""), std::string("dir/"), dir_ / "dir/"}) {
+  for (const std::string& output : {std::string(""), std::string("dir/"), dir_ / "dir/",
+                                     std::string("."), std::string(".."), std::string("dir/."),
+                                     std::string("dir/.."), dir_ / "dir/.."}) {
     const CliRun run = RunCli({"-o", output, Folder()}, RunningIn(Folder()));
     EXPECT_EQ(run.status, 2) << output;
     EXPECT_EQ(run.err, "lumenfold-cli: --output \"" + output + "\" names no file\n");
   }
   EXPECT_EQ(std::filesystem::directory_iterator(dir_ / "dir"), std::filesystem::directory_iterator());
-  EXPECT_FALSE(std::filesystem::exists(dir_ / ".htm"));
+  for (const char* page : {".htm", "..htm", "dir/.htm", "dir/..htm"}) {
+    EXPECT_FALSE(std::filesystem::exists(dir_ / page)) << page;
+  }
 }
 
 TEST_F(CliTest, HelpAndVersion) {
