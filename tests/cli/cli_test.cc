@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 
 #include "../core/page_test_util.h"
 #include "run_cli.h"
@@ -282,6 +283,43 @@ TEST_F(CliTest, DateFollowsTheLocaleAndSourceDateEpoch) {
                 .status,
             0);
   EXPECT_NE(ReadFile(dir_ / "DSC.htm").find("<DIV ALIGN=RIGHT>3/9/05</DIV>"), std::string::npos);
+}
+
+// A page dated by a SOURCE_DATE_EPOCH that names no date would look right
+// and be wrong: nothing is written. Empty, the variable counts as unset.
+TEST_F(CliTest, ASourceDateEpochThatNamesNoDateIsAnError) {
+  Touch({"a.jpg"});
+  WriteFile(dir_ / "DSC.htm", "old");
+  for (const std::string value : {"67768036191676799", "253402300800", "-1", "1e9", " 5",
+                                  "5\x1B[2J"}) {
+    const CliRun run =
+        RunCli({"-y", "--stamp-date", Folder()}, WithEnvironment("SOURCE_DATE_EPOCH=" + value));
+    EXPECT_EQ(run.status, 2) << value;
+    EXPECT_EQ(run.err, "lumenfold-cli: --stamp-date: SOURCE_DATE_EPOCH \"" +
+                           (value == "5\x1B[2J" ? "5\\x1b[2J" : value) +
+                           "\" is not a whole number of seconds giving a year from 1970 to 9999\n");
+    EXPECT_EQ(ReadFile(dir_ / "DSC.htm"), "old") << value;
+  }
+  // Without the date the variable is not read; --list writes no date.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-q", "-y", Folder()}, {"--list", "--stamp-date", Folder()}}) {
+    EXPECT_EQ(RunCli(args, WithEnvironment("SOURCE_DATE_EPOCH=x")).status, 0) << args[0];
+  }
+  const auto today = [] {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/" +
+           std::to_string(local.tm_year % 100 / 10) + std::to_string(local.tm_year % 10);
+  };
+  const std::string before = today();
+  ASSERT_EQ(RunCli({"-q", "-y", "--stamp-date", Folder()}, WithEnvironment("SOURCE_DATE_EPOCH="))
+                .status,
+            0);
+  const std::string page = ReadFile(dir_ / "DSC.htm");
+  EXPECT_TRUE(page.find("<DIV ALIGN=RIGHT>" + before + "</DIV>") != std::string::npos ||
+              page.find("<DIV ALIGN=RIGHT>" + today() + "</DIV>") != std::string::npos)
+      << page;
 }
 
 }  // namespace
