@@ -8,6 +8,7 @@
 #include <random>
 
 #include "lumenfold/name_rules.h"
+#include "temp_file_name.h"
 
 namespace lumenfold {
 namespace {
@@ -16,10 +17,10 @@ const char* FolderArgument(const std::string& folder) {
   return folder.empty() ? "." : folder.c_str();
 }
 
-// Short however long the page's own name is, and hidden, so that the
-// folder scan never lists it.
+// Names this process on this machine, so that a later run can tell when
+// a file of it outlived a kill.
 std::string HiddenName(const std::string& folder, std::mt19937_64& draw) {
-  return folder + ".lumenfold-" + std::to_string(draw() % 1000000000000u) + ".tmp";
+  return folder + TempFileName(ThisProcess(), draw() % 1000000000000u);
 }
 
 // Makes `name` a name of the unnamed file `fd`. Linking by the descriptor
