@@ -8,6 +8,7 @@
 #include <random>
 
 #include "lumenfold/name_rules.h"
+#include "posix_stale_temp_files.h"
 #include "temp_file_name.h"
 
 namespace lumenfold {
@@ -44,6 +45,9 @@ Status PosixNewPage::Create(const std::string& path, bool unnamed_where_allowed,
     made->fd_ = ::open(FolderArgument(made->folder_), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   }
   if (made->fd_ < 0) {
+    // Only named files outlive a killed run: only their folders need
+    // clearing, and the usual run lists no folder twice.
+    RemoveStaleTempFiles(made->folder_);
     const Status named = made->CreateNamed();
     if (!named.ok()) return named;
   }

@@ -1,0 +1,51 @@
+#include "posix_stale_temp_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <vector>
+
+#include "temp_file_name.h"
+
+namespace lumenfold {
+namespace {
+
+struct DirCloser {
+  void operator()(DIR* dir) const { closedir(dir); }
+};
+
+// Only ever a file we made: a folder or a link of that name is left alone.
+bool IsRegularFile(int dir_fd, const dirent& entry) {
+  if (entry.d_type != DT_UNKNOWN) return entry.d_type == DT_REG;
+  struct stat st;
+  return fstatat(dir_fd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+}
+
+// Stale names, gathered before any is removed: a folder that changes under
+// readdir may list an entry twice or not at all.
+std::vector<std::string> StaleNames(DIR* dir) {
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] != '.') continue;
+    const auto owner = ParseTempFileName(entry->d_name);
+    if (owner && TempFileOwnerIsGone(*owner) && IsRegularFile(dirfd(dir), *entry)) {
+      names.emplace_back(entry->d_name);
+    }
+  }
+  return names;
+}
+
+}  // namespace
+
+void RemoveStaleTempFiles(const std::string& folder) {
+  std::unique_ptr<DIR, DirCloser> dir(opendir(folder.empty() ? "." : folder.c_str()));
+  if (!dir) return;
+  for (const std::string& name : StaleNames(dir.get())) {
+    ::unlinkat(dirfd(dir.get()), name.c_str(), 0);
+  }
+}
+
+}  // namespace lumenfold
