@@ -29,7 +29,6 @@ bool IsRegularFile(int dir_fd, const dirent& entry) {
 std::vector<std::string> StaleNames(DIR* dir) {
   std::vector<std::string> names;
   while (const dirent* entry = readdir(dir)) {
-    if (entry->d_name[0] != '.') continue;
     const auto owner = ParseTempFileName(entry->d_name);
     if (owner && TempFileOwnerIsGone(*owner) && IsRegularFile(dirfd(dir), *entry)) {
       names.emplace_back(entry->d_name);

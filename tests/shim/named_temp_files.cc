@@ -58,14 +58,9 @@ int open(const char* path, int flags, ...) {
   return OpenOrRefuse(real, path, flags, mode);
 }
 
-int open64(const char* path, int flags, ...) {
-  static const auto real = Next<int (*)(const char*, int, ...)>("open64");
-  va_list args;
-  va_start(args, flags);
-  const mode_t mode = ModeArgument(flags, args);
-  va_end(args);
-  return OpenOrRefuse(real, path, flags, mode);
-}
+// The same function in a 64-bit C library, called by programs built with
+// 64-bit file offsets.
+int open64(const char* path, int flags, ...) __attribute__((alias("open")));
 
 ssize_t write(int fd, const void* data, size_t size) {
   static const auto real = Next<ssize_t (*)(int, const void*, size_t)>("write");
