@@ -1,10 +1,14 @@
 // The generate command and the page request it fills from the window.
+#include <optional>
+
 #include "form1.h"
 #include "lumenfold/generate.h"
 #include "lumenfold/name_rules.h"
 #include "lumenfold/posix_file_system.h"
 #include "lumenfold/system_date.h"
+#include "vcl/dialogs.h"
 #include "window_generate_ui.h"
+#include "window_messages.h"
 #include "window_text.h"
 
 namespace lumenfold {
@@ -16,9 +20,18 @@ void TForm1::BitBtn4Click(vcl::TObject* /*Sender*/) {
   // Before anything can stop the command: the name shown is the name the
   // page leaves out, and the one the dialog proposes next time.
   Edit5->SetText(PathText(BareName(path)));
+  const PageRequest request = RequestFromWindow();
+  const std::optional<SystemDate> date = DateFromEnvironment();
+  // A page dated by a date nobody meant would look right and be wrong; as
+  // on the command line, it is not written, whatever was there stays.
+  if (request.StampDate && !date) {
+    vcl::ShowMessage(TextOf(kDateErrorText));
+    return;
+  }
   WindowGenerateUi ui;
   PosixFileSystem fs;
-  GeneratePage(path, RequestFromWindow(), ui, DateFromEnvironment(), fs);
+  // Without the date option the page holds no date, and any date will do.
+  GeneratePage(path, request, ui, date.value_or(SystemDate()), fs);
 }
 
 PageRequest TForm1::RequestFromWindow() const {

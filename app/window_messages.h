@@ -18,6 +18,9 @@ inline constexpr std::string_view kDoneText = "変換終了";
 inline constexpr std::string_view kOverwriteCaption = "上書き確認";
 // For a folder listing that broke off part way.
 inline constexpr std::string_view kScanReadErrorText = "画像ﾃﾞｨﾚｸﾄﾘ read error";
+// For a page to be dated by a SOURCE_DATE_EPOCH that names no date from
+// 1970 to 9999; the page is not written.
+inline constexpr std::string_view kDateErrorText = "作成日 SOURCE_DATE_EPOCH error";
 
 // The message shown for an outcome; empty for kDeclined, which shows nothing.
 std::string_view MessageText(GenerateOutcome outcome);

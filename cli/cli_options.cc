@@ -33,12 +33,26 @@ CLI::Option* AddChoice(CLI::App& app, const std::string& name,
       ->check(CLI::IsMember(words));
 }
 
+// CLI11 quotes arguments in its errors as they were typed: shown like the
+// program's other messages, no argument can steer the terminal.
+std::string FailureMessage(const CLI::App* /*app*/, const CLI::Error& error) {
+  return "lumenfold-cli: " + Shown(error.what()) + "\nRun with --help for more information.\n";
+}
+
+// "" or "dir/" would give a page called ".htm" in some folder, and "." or
+// "dir/.." a hidden ".htm" or "..htm": they name folders, not a page.
+bool NamesNoFile(std::string_view output) {
+  const std::string_view bare = BareName(output);
+  return bare.empty() || bare == "." || bare == "..";
+}
+
 }  // namespace
 
 std::optional<CliOptions> ParseCommandLine(int argc, char** argv, int* exit_code) {
   CliOptions options;
   PageRequest& page = options.page;
   CLI::App app("Writes an HTML album page for a folder of pictures.", "lumenfold-cli");
+  app.failure_message(FailureMessage);
   app.set_version_flag("-V,--version", "lumenfold-cli " LUMENFOLD_VERSION);
   app.add_option("FOLDER", options.folder, "The folder of pictures")->required();
   app.add_option("-o,--output", options.output,
@@ -75,8 +89,7 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, int* exit_code
     *exit_code = app.exit(e) == 0 ? 0 : 2;
     return std::nullopt;
   }
-  // "" or "dir/" would give a page called ".htm" in some folder.
-  if (options.output && BareName(*options.output).empty()) {
+  if (options.output && NamesNoFile(*options.output)) {
     std::fprintf(stderr, "lumenfold-cli: --output \"%s\" names no file\n",
                  Shown(*options.output).c_str());
     *exit_code = 2;

@@ -1,6 +1,7 @@
 // lumenfold-cli: the album page of a folder, without the window.
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 
@@ -75,6 +76,20 @@ void WarnAboutCharset(const PageRequest& page, std::string_view date_text) {
   }
 }
 
+// The page's date, taken once so that the warnings judge the very date the
+// page holds. Nothing, after saying why, when SOURCE_DATE_EPOCH holds a
+// date nobody can mean.
+std::optional<FixedDate> PageDate(const PageRequest& page) {
+  if (!page.StampDate) return FixedDate(std::string());
+  const std::optional<SystemDate> date = DateFromEnvironment();
+  if (date) return FixedDate(date->ShortDate());
+  std::fprintf(stderr,
+               "lumenfold-cli: --stamp-date: %s \"%s\" is not a whole number of seconds "
+               "giving a year from 1970 to 9999\n",
+               kSourceDateEpoch, Shown(std::getenv(kSourceDateEpoch)).c_str());
+  return std::nullopt;
+}
+
 // Whether the page command would ask before replacing what is at `path`.
 bool PageExists(FileSystem& fs, const std::string& path) {
   PathInfo info;
@@ -100,8 +115,8 @@ int Run(CliOptions options) {
   page.Names = std::move(scan.names);
   page.FileCount = scan.file_count;
   page.OutputName = std::string(BareName(path));
-  // Taken once, so that the warnings judge the very date the page holds.
-  const FixedDate date(page.StampDate ? DateFromEnvironment().ShortDate() : std::string());
+  const std::optional<FixedDate> date = PageDate(page);
+  if (!date) return 2;
 
   bool yes = options.yes;
   thumbs::ThumbnailLibrary library;
@@ -125,12 +140,12 @@ int Run(CliOptions options) {
     if (!finished) thumbs::StopOnSignal::EndAsSignalled();
   }
   TerminalUi ui(yes, options.quiet, options.folder, path);
-  const GenerateResult result = GeneratePage(path, page, ui, date, fs);
+  const GenerateResult result = GeneratePage(path, page, ui, *date, fs);
   if (result.outcome != GenerateOutcome::kDone) return 1;
   if (thumbnails) thumbnails->RemoveStale();
   if (!options.quiet) {
     WarnAboutLinks(page);
-    WarnAboutCharset(page, date.ShortDate());
+    WarnAboutCharset(page, date->ShortDate());
   }
   return 0;
 }

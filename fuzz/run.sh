@@ -11,11 +11,13 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLUMENFOLD_BUILD_BENCH=OFF -DLUMENFOLD_BUILD_GUI=OFF >/dev/null
 cmake --build "$build" --parallel
 mkdir -p fuzz/findings
-for target in name_rules pattern natural_order page_writer; do
+# Every target the build made: fuzz/CMakeLists.txt holds the one list.
+for program in "$build"/fuzz/*_fuzz; do
+  target=$(basename "$program" _fuzz)
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   echo "== $target: $seconds s"
-  "$build/fuzz/${target}_fuzz" "$corpus" "fuzz/corpus/$target" -max_total_time="$seconds" \
+  "$program" "$corpus" "fuzz/corpus/$target" -max_total_time="$seconds" \
     -artifact_prefix="fuzz/findings/${target}-" -print_final_stats=1 2>&1 |
     grep -E 'stat::number_of_executed_units|stat::peak_rss|ERROR|SUMMARY|Test unit written' || true
 done

@@ -3,6 +3,8 @@
 #include <clocale>
 #include <cstring>
 
+#include "ascii.h"
+
 namespace lumenfold {
 namespace {
 
@@ -27,12 +29,14 @@ std::string ShortDateText(const std::tm& when) {
   return std::string(text, size);
 }
 
-std::optional<std::time_t> SourceDateEpoch(const char* value) {
-  if (value == nullptr || *value == '\0' || std::strlen(value) > 18) return std::nullopt;
+std::optional<std::time_t> SourceDateEpoch(std::string_view value) {
+  constexpr std::time_t kEndOf9999 = 253402300799;  // 9999-12-31 23:59:59 UTC
+  if (value.empty()) return std::nullopt;
   std::time_t seconds = 0;
-  for (const char* p = value; *p != '\0'; ++p) {
-    if (*p < '0' || *p > '9') return std::nullopt;
-    seconds = seconds * 10 + (*p - '0');
+  for (const char c : value) {
+    if (!IsAsciiDigit(c)) return std::nullopt;
+    seconds = seconds * 10 + (c - '0');
+    if (seconds > kEndOf9999) return std::nullopt;
   }
   return seconds;
 }

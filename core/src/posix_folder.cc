@@ -1,6 +1,5 @@
 #include "posix_folder.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,6 +10,7 @@
 
 #include "lumenfold/name_rules.h"
 #include "posix_stat.h"
+#include "posix_stale_temp_files.h"
 #include "removal_on_signal.h"
 #include "temp_file_name.h"
 
@@ -74,7 +74,7 @@ class PosixNewFile final : public NewFile {
   Status GiveHiddenName(Status::Op op, const Make& make) {
     int error = EEXIST;
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-      const std::string temp = NewTempFileName();
+      const std::string temp = TempFileName(ThisProcess(), draw_());
       error = make(temp);
       if (error == 0) temp_name_ = temp;
     }
@@ -97,6 +97,7 @@ class PosixNewFile final : public NewFile {
   std::string shown_;
   int fd_ = -1;
   std::string temp_name_;
+  std::mt19937_64 draw_{std::random_device{}()};
 };
 
 int OpenDirectory(int at, const std::string& name, bool no_follow) {
@@ -224,18 +225,6 @@ Status PosixFolder::Lock() {
   return Status::Ok();
 }
 
-void PosixFolder::RemoveLeftovers() {
-  const int fd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  DIR* dir = ::fdopendir(fd);
-  if (dir == nullptr) {
-    ::close(fd);
-    return;
-  }
-  while (const dirent* entry = ::readdir(dir)) {
-    if (TempFileIsLeftOver(entry->d_name)) ::unlinkat(fd_, entry->d_name, 0);
-  }
-  ::closedir(dir);
-}
+void PosixFolder::RemoveLeftovers() { RemoveStaleTempFilesAt(fd_); }
 
 }  // namespace lumenfold

@@ -8,6 +8,8 @@
 #include <random>
 
 #include "lumenfold/name_rules.h"
+#include "posix_stale_temp_files.h"
+#include "temp_file_name.h"
 
 namespace lumenfold {
 namespace {
@@ -16,10 +18,10 @@ const char* FolderArgument(const std::string& folder) {
   return folder.empty() ? "." : folder.c_str();
 }
 
-// Short however long the page's own name is, and hidden, so that the
-// folder scan never lists it.
+// Names this process on this machine, so that a later run can tell when
+// a file of it outlived a kill.
 std::string HiddenName(const std::string& folder, std::mt19937_64& draw) {
-  return folder + ".lumenfold-" + std::to_string(draw() % 1000000000000u) + ".tmp";
+  return folder + TempFileName(ThisProcess(), draw() % 1000000000000u);
 }
 
 // Makes `name` a name of the unnamed file `fd`. Linking by the descriptor
@@ -43,6 +45,9 @@ Status PosixNewPage::Create(const std::string& path, bool unnamed_where_allowed,
     made->fd_ = ::open(FolderArgument(made->folder_), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   }
   if (made->fd_ < 0) {
+    // Only named files outlive a killed run: only their folders need
+    // clearing, and the usual run lists no folder twice.
+    RemoveStaleTempFiles(made->folder_);
     const Status named = made->CreateNamed();
     if (!named.ok()) return named;
   }

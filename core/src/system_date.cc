@@ -17,8 +17,12 @@ std::string SystemDate::ShortDate() const {
   return ShortDateText(when);
 }
 
-SystemDate DateFromEnvironment() {
-  return SystemDate(SourceDateEpoch(std::getenv("SOURCE_DATE_EPOCH")));
+std::optional<SystemDate> DateFromEnvironment() {
+  const char* value = std::getenv(kSourceDateEpoch);
+  if (value == nullptr || *value == '\0') return SystemDate();
+  const std::optional<std::time_t> instant = SourceDateEpoch(value);
+  if (!instant) return std::nullopt;
+  return SystemDate(*instant);
 }
 
 }  // namespace lumenfold

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 
 #include "../core/page_test_util.h"
 #include "run_cli.h"
@@ -39,34 +40,52 @@ class CliTest : public ::testing::Test {
   TempDir dir_;
 };
 
+// Each says what is wrong in one line, with the arguments it quotes in the
+// same safe form as names in every other message.
 TEST_F(CliTest, UsageErrorsExitWithTwo) {
-  const std::vector<std::vector<std::string>> cases = {
-      {},
-      {"--colour", "purple", "x"},
-      {"--size", "5", "x"},
-      {"--filter", "png", "x"},
-      {"--no-such-option", "x"},
-      {"a", "b"},
-      {"-0", "x"},
+  const struct {
+    std::vector<std::string> args;
+    std::string said;  // The start of the first line, after "lumenfold-cli: ".
+  } cases[] = {
+      {{}, "FOLDER is required"},
+      {{"--colour", "purple", "x"}, "--colour: purple not in {"},
+      {{"--size", "5", "x"}, "--size: 5 not in {"},
+      {{"--filter", "png", "x"}, "--filter: png not in {"},
+      {{"--no-such-option", "x"}, "The following argument was not expected: --no-such-option"},
+      {{"a", "b"}, "The following argument was not expected: b"},
+      {{"-0", "x"}, "--null requires --list"},
+      {{"--thumbnails", "-s", "full", "x"}, "--thumbnails: needs --size 2, 3 or 4"},
+      {{"--colour", "pur\x1B[2Jple", "x"}, "--colour: pur\\x1b[2Jple not in {"},
+      {{"--x\x1B]0;pwned\x07", "x"},
+       "The following argument was not expected: --x\\x1b]0;pwned\\x07"},
+      {{"a", "b\nc\xC2\x9B" "1m\xFF"},
+       "The following argument was not expected: b\\x0ac\\xc2\\x9b1m\\xff"},
   };
-  for (const auto& args : cases) {
-    const CliRun run = RunCli(args);
-    EXPECT_EQ(run.status, 2) << (args.empty() ? "(none)" : args[0]);
-    EXPECT_NE(run.err, "");
+  for (const auto& c : cases) {
+    const CliRun run = RunCli(c.args);
+    EXPECT_EQ(run.status, 2) << c.said;
+    EXPECT_EQ(run.err.rfind("lumenfold-cli: " + c.said, 0), 0u) << run.err;
+    EXPECT_EQ(run.err.substr(run.err.find('\n')), "\nRun with --help for more information.\n");
+    EXPECT_EQ(run.out, "");
   }
 }
 
-// An output path with an empty bare name would write ".htm" somewhere.
+// An output path with an empty bare name would write ".htm" somewhere, and
+// one that ends in "." or ".." a hidden ".htm" or "..htm".
 TEST_F(CliTest, AnOutputThatNamesNoFileIsAUsageError) {
   Touch({"a.jpg"});
   std::filesystem::create_directory(dir_ / "dir");
-  for (const std::string& output : {std::string(""), std::string("dir/"), dir_ / "dir/"}) {
+  for (const std::string& output : {std::string(""), std::string("dir/"), dir_ / "dir/",
+                                     std::string("."), std::string(".."), std::string("dir/."),
+                                     std::string("dir/.."), dir_ / "dir/.."}) {
     const CliRun run = RunCli({"-o", output, Folder()}, RunningIn(Folder()));
     EXPECT_EQ(run.status, 2) << output;
     EXPECT_EQ(run.err, "lumenfold-cli: --output \"" + output + "\" names no file\n");
   }
   EXPECT_EQ(std::filesystem::directory_iterator(dir_ / "dir"), std::filesystem::directory_iterator());
-  EXPECT_FALSE(std::filesystem::exists(dir_ / ".htm"));
+  for (const char* page : {".htm", "..htm", "dir/.htm", "dir/..htm"}) {
+    EXPECT_FALSE(std::filesystem::exists(dir_ / page)) << page;
+  }
 }
 
 TEST_F(CliTest, HelpAndVersion) {
@@ -264,6 +283,43 @@ TEST_F(CliTest, DateFollowsTheLocaleAndSourceDateEpoch) {
                 .status,
             0);
   EXPECT_NE(ReadFile(dir_ / "DSC.htm").find("<DIV ALIGN=RIGHT>3/9/05</DIV>"), std::string::npos);
+}
+
+// A page dated by a SOURCE_DATE_EPOCH that names no date would look right
+// and be wrong: nothing is written. Empty, the variable counts as unset.
+TEST_F(CliTest, ASourceDateEpochThatNamesNoDateIsAnError) {
+  Touch({"a.jpg"});
+  WriteFile(dir_ / "DSC.htm", "old");
+  for (const std::string value : {"67768036191676799", "253402300800", "-1", "1e9", " 5",
+                                  "5\x1B[2J"}) {
+    const CliRun run =
+        RunCli({"-y", "--stamp-date", Folder()}, WithEnvironment("SOURCE_DATE_EPOCH=" + value));
+    EXPECT_EQ(run.status, 2) << value;
+    EXPECT_EQ(run.err, "lumenfold-cli: --stamp-date: SOURCE_DATE_EPOCH \"" +
+                           (value == "5\x1B[2J" ? "5\\x1b[2J" : value) +
+                           "\" is not a whole number of seconds giving a year from 1970 to 9999\n");
+    EXPECT_EQ(ReadFile(dir_ / "DSC.htm"), "old") << value;
+  }
+  // Without the date the variable is not read; --list writes no date.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-q", "-y", Folder()}, {"--list", "--stamp-date", Folder()}}) {
+    EXPECT_EQ(RunCli(args, WithEnvironment("SOURCE_DATE_EPOCH=x")).status, 0) << args[0];
+  }
+  const auto today = [] {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/" +
+           std::to_string(local.tm_year % 100 / 10) + std::to_string(local.tm_year % 10);
+  };
+  const std::string before = today();
+  ASSERT_EQ(RunCli({"-q", "-y", "--stamp-date", Folder()}, WithEnvironment("SOURCE_DATE_EPOCH="))
+                .status,
+            0);
+  const std::string page = ReadFile(dir_ / "DSC.htm");
+  EXPECT_TRUE(page.find("<DIV ALIGN=RIGHT>" + before + "</DIV>") != std::string::npos ||
+              page.find("<DIV ALIGN=RIGHT>" + today() + "</DIV>") != std::string::npos)
+      << page;
 }
 
 }  // namespace

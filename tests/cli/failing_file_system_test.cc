@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
+#include "../core/page_test_util.h"
 #include "run_cli.h"
+#include "temp_file_name.h"
 
 namespace lumenfold {
 namespace {
@@ -30,6 +33,16 @@ CliSetup ListingFailsAfter(int entries) {
                        "LUMENFOLD_READDIR_FAIL_AFTER=" + std::to_string(entries),
                        // The shim comes before the sanitizers' runtime in a sanitized build.
                        "ASAN_OPTIONS=verify_asan_link_order=0"};
+  return setup;
+}
+
+// As on a file system without unnamed files; with `stop`, the program
+// stops itself at its first write to the page's hidden name.
+CliSetup WithoutUnnamedFiles(bool stop = false) {
+  CliSetup setup;
+  setup.environment = {std::string("LD_PRELOAD=") + LUMENFOLD_NAMED_TEMP_SHIM,
+                       "ASAN_OPTIONS=verify_asan_link_order=0"};
+  if (stop) setup.environment.push_back("LUMENFOLD_STOP_IN_TEMP_WRITE=1");
   return setup;
 }
 
@@ -165,6 +178,66 @@ TEST(KilledRunTest, LeavesNoFileBehindAndAWholePage) {
     }
     EXPECT_EQ(entries, kEntries + 1u) << signal_number;
   }
+}
+
+std::set<std::string> Entries(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// A process id that no process has any more.
+pid_t EndedProcess() {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+// Where the page can only be written under a hidden name, a killed run
+// leaves that name behind; the next run there removes it, and no file
+// that a live process or another machine may still be writing.
+TEST(KilledRunTest, TheNextRunRemovesTheNamedPageOfAKilledRun) {
+  TempDir dir;
+  WriteFile(dir / "a.jpg", "x");
+  WriteFile(dir / "DSC.htm", "old page");
+  const TempFileOwner here = ThisProcess();
+  const std::set<std::string> others = {
+      TempFileName(here, 1),                                // This test: alive.
+      TempFileName({here.host + "-2", EndedProcess()}, 2),  // Another machine's.
+      ".lumenfold-123456.tmp",                              // Whose, nobody can tell.
+  };
+  for (const std::string& name : others) WriteFile(dir / name, "not the page");
+
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    for (const int fd : {0, 1, 2}) dup2(null, fd);
+    test::detail::ExecCli({"-y", "-q", dir / ""}, WithoutUnnamedFiles(/*stop=*/true));
+  }
+  int status = 0;
+  waitpid(pid, &status, WUNTRACED);
+  ASSERT_TRUE(WIFSTOPPED(status)) << status;
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  std::set<std::string> left = Entries(dir / "");
+  for (const std::string& name : others) left.erase(name);
+  left.erase("DSC.htm");
+  left.erase("a.jpg");
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(ParseTempFileName(*left.begin()), (TempFileOwner{here.host, pid})) << *left.begin();
+  EXPECT_EQ(ReadFile(dir / "DSC.htm"), "old page");
+
+  const CliRun run = RunCli({"-y", dir / ""}, WithoutUnnamedFiles());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "lumenfold-cli: wrote " + (dir / "DSC.htm") + "\n");
+  std::set<std::string> expected = others;
+  expected.insert({"DSC.htm", "a.jpg"});
+  EXPECT_EQ(Entries(dir / ""), expected);
+  EXPECT_EQ(ReadFile(dir / "DSC.htm"), test::RenderPage(test::RequestWith({"DSC.htm", "a.jpg"})));
+  for (const std::string& name : others) EXPECT_EQ(ReadFile(dir / name), "not the page") << name;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "page_file.h"
 #include "temp_dir.h"
+#include "temp_file_name.h"
 
 namespace lumenfold {
 namespace {
@@ -84,7 +85,7 @@ TEST_P(PosixPageTest, TheNewPageHasNoVisibleNameUntilItIsWhole) {
     EXPECT_EQ(during, Names{"DSC.htm"});
   } else {
     ASSERT_EQ(during.size(), 2u);
-    EXPECT_EQ(during[0].rfind(".lumenfold-", 0), 0u) << during[0];
+    EXPECT_EQ(ParseTempFileName(during[0]), ThisProcess()) << during[0];
   }
   EXPECT_EQ(ReadFile(path_).size(), 1024 * 1024u);
   EXPECT_EQ(Entries(dir_), Names{"DSC.htm"});

@@ -27,13 +27,28 @@ TEST(ShortDate, PlainLocaleIsMonthDayTwoDigitYear) {
   for (const auto& c : cases) EXPECT_EQ(SystemDate(c.instant).ShortDate(), c.text) << c.instant;
 }
 
-TEST(ShortDate, SourceDateEpochMustBeANumber) {
-  EXPECT_EQ(SourceDateEpoch("1797033600"), std::optional<std::time_t>(1797033600));
-  EXPECT_EQ(SourceDateEpoch("0"), std::optional<std::time_t>(0));
-  for (const char* bad : {"", "-5", " 5", "5x", "1e9", "99999999999999999999"}) {
+// Only a date a short date can show, from the instant the text plainly names.
+TEST(ShortDate, SourceDateEpochIsWholeSecondsFrom1970To9999) {
+  std::setlocale(LC_TIME, "C");
+  const struct {
+    const char* value;
+    const char* text;
+  } dates[] = {
+      {"1797033600", "12/12/26"},
+      {"0", "1/1/70"},
+      {"0001110326400", "3/9/05"},
+      {"253402300799", "12/31/99"},  // The last second of 9999.
+  };
+  for (const auto& d : dates) {
+    const std::optional<std::time_t> instant = SourceDateEpoch(d.value);
+    ASSERT_TRUE(instant) << d.value;
+    EXPECT_EQ(SystemDate(*instant).ShortDate(), d.text) << d.value;
+  }
+  for (const char* bad : {"", "-5", "+5", " 5", "5 ", "5\n", "5x", "1e9", "1.5", "0x10",
+                          "253402300800", "67768036191676799", "99999999999999999999999",
+                          "\xD9\xA1"}) {
     EXPECT_EQ(SourceDateEpoch(bad), std::nullopt) << bad;
   }
-  EXPECT_EQ(SourceDateEpoch(nullptr), std::nullopt);
 }
 
 }  // namespace

@@ -209,6 +209,33 @@ class GenerateWindowTest : public QObject, private testing::WindowFixture {
     }
   }
 
+  // A page to be dated by a SOURCE_DATE_EPOCH that names no date is not
+  // written, nor asked about; a page without the date does not read it.
+  void aSourceDateEpochThatNamesNoDate_data() {
+    QTest::addColumn<bool>("stamp");
+    QTest::newRow("dated: kept the old page") << true;
+    QTest::newRow("undated: written") << false;
+  }
+  void aSourceDateEpochThatNamesNoDate() {
+    QFETCH(bool, stamp);
+    testing::Touch(*dir_, {"a.jpg"});
+    const std::string page = *dir_ / "DSC.htm";
+    test::WriteFile(page, "old");
+    Scan(dir_->folder(), 1);
+    form_->CheckBox4->SetChecked(stamp);
+    testing::Dialogs().box_answers.push_back(vcl::TModalResult::Yes);
+    qputenv("SOURCE_DATE_EPOCH", "67768036191676799");
+    Generate(page, 1);
+    qunsetenv("SOURCE_DATE_EPOCH");
+    if (stamp) {
+      QCOMPARE(testing::Shown(), QStringList{QStringLiteral("作成日 SOURCE_DATE_EPOCH error")});
+      QCOMPARE(test::ReadFile(page), std::string("old"));
+    } else {
+      QCOMPARE(testing::Shown().back(), kDone);
+      QVERIFY(IsPage(page));
+    }
+  }
+
   // A write that fails half-way is reported as such, never as done, and
   // the page that was there stays whole.
   void writeErrorIsNeverDone() {

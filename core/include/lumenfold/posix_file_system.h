@@ -14,7 +14,9 @@ namespace lumenfold {
 // it; elsewhere it is written under that hidden name from the start. While
 // a hidden name exists, SIGINT, SIGTERM and SIGHUP (unless the program has
 // its own handler for them or ignores them) first remove it, then end the
-// process as the signal would.
+// process as the signal would. The hidden name tells the machine and the
+// process that made it; before writing under one, a page removes those of
+// its folder whose process on this machine has ended (a killed run's).
 class PosixFileSystem final : public FileSystem {
  public:
   enum class TempFiles {

@@ -23,8 +23,15 @@ class SystemDate final : public DateSource {
   std::optional<std::time_t> fixed_instant_;
 };
 
-// A SystemDate that honours SOURCE_DATE_EPOCH from the environment.
-SystemDate DateFromEnvironment();
+// The variable that fixes the date of reproducible pages, in seconds since 1970.
+inline constexpr char kSourceDateEpoch[] = "SOURCE_DATE_EPOCH";
+
+// The date the environment asks for: SOURCE_DATE_EPOCH's instant in UTC;
+// today's local date when the variable is unset or empty (as a shell's
+// "${SOURCE_DATE_EPOCH:-...}" takes it). Nothing when it holds anything but
+// a whole number of seconds giving a year from 1970 to 9999: a page with
+// some other date would look right and be wrong.
+std::optional<SystemDate> DateFromEnvironment();
 
 }  // namespace lumenfold
 

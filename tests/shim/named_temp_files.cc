@@ -1,0 +1,74 @@
+// Preloaded (LD_PRELOAD) into a program under test, makes it write as on a
+// file system without unnamed files: open() with O_TMPFILE fails with
+// EOPNOTSUPP, so every page is written under a hidden name from the start.
+// With LUMENFOLD_STOP_IN_TEMP_WRITE set, the program also stops itself
+// (SIGSTOP) at its first write to such a name, so that a test can kill it
+// mid-write.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+int g_temp_fd = -1;
+bool g_stopped = false;
+
+template <typename Function>
+Function Next(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+bool IsTempName(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return std::strncmp(slash == nullptr ? path : slash + 1, ".lumenfold-", 11) == 0;
+}
+
+int OpenOrRefuse(int (*real)(const char*, int, ...), const char* path, int flags, mode_t mode) {
+  if ((flags & O_TMPFILE) == O_TMPFILE) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
+  const int fd = real(path, flags, mode);
+  if (fd >= 0 && IsTempName(path)) g_temp_fd = fd;
+  return fd;
+}
+
+// The mode argument is there only when the flags ask for one.
+mode_t ModeArgument(int flags, va_list args) {
+  const bool has_mode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+  return has_mode ? static_cast<mode_t>(va_arg(args, unsigned int)) : 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int open(const char* path, int flags, ...) {
+  static const auto real = Next<int (*)(const char*, int, ...)>("open");
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = ModeArgument(flags, args);
+  va_end(args);
+  return OpenOrRefuse(real, path, flags, mode);
+}
+
+// The same function in a 64-bit C library, called by programs built with
+// 64-bit file offsets.
+int open64(const char* path, int flags, ...) __attribute__((alias("open")));
+
+ssize_t write(int fd, const void* data, size_t size) {
+  static const auto real = Next<ssize_t (*)(int, const void*, size_t)>("write");
+  if (fd == g_temp_fd && !g_stopped && std::getenv("LUMENFOLD_STOP_IN_TEMP_WRITE") != nullptr) {
+    g_stopped = true;
+    raise(SIGSTOP);
+  }
+  return real(fd, data, size);
+}
+
+}  // extern "C"
