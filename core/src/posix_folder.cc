@@ -10,6 +10,7 @@
 
 #include "lumenfold/name_rules.h"
 #include "posix_stat.h"
+#include "posix_write.h"
 #include "posix_stale_temp_files.h"
 #include "removal_on_signal.h"
 #include "temp_file_name.h"
@@ -41,22 +42,14 @@ class PosixNewFile final : public NewFile {
     });
   }
 
-  Status Append(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return Status::FromErrno(Status::Op::kWrite, shown_, n == 0 ? EIO : errno);
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return Status::Ok();
-  }
+  Status Append(std::string_view bytes) override { return WriteAll(fd_, bytes, shown_); }
 
   Status Commit() override {
     if (::fdatasync(fd_) != 0) return Status::FromErrno(Status::Op::kSync, shown_, errno);
     BlockedStopSignals blocked;
     if (temp_name_.empty()) {
       const Status named = GiveHiddenName(Status::Op::kRename, [this](const std::string& temp) {
-        return LinkByDescriptor(temp);
+        return LinkUnnamedFile(fd_, folder_fd_, temp);
       });
       if (!named.ok()) return named;
     }
@@ -79,17 +72,6 @@ class PosixNewFile final : public NewFile {
       if (error == 0) temp_name_ = temp;
     }
     return error == 0 ? Status::Ok() : Status::FromErrno(op, shown_, error);
-  }
-
-  // Linking by the descriptor itself needs a privilege; the /proc path
-  // serves everyone else.
-  int LinkByDescriptor(const std::string& temp) {
-    if (::linkat(fd_, "", folder_fd_, temp.c_str(), AT_EMPTY_PATH) == 0) return 0;
-    if (errno == EEXIST) return EEXIST;
-    const std::string proc_path = "/proc/self/fd/" + std::to_string(fd_);
-    if (::linkat(AT_FDCWD, proc_path.c_str(), folder_fd_, temp.c_str(), AT_SYMLINK_FOLLOW) == 0)
-      return 0;
-    return errno;
   }
 
   int folder_fd_;

@@ -9,6 +9,7 @@
 
 #include "lumenfold/name_rules.h"
 #include "posix_stale_temp_files.h"
+#include "posix_write.h"
 #include "temp_file_name.h"
 
 namespace lumenfold {
@@ -22,18 +23,6 @@ const char* FolderArgument(const std::string& folder) {
 // a file of it outlived a kill.
 std::string HiddenName(const std::string& folder, std::mt19937_64& draw) {
   return folder + TempFileName(ThisProcess(), draw() % 1000000000000u);
-}
-
-// Makes `name` a name of the unnamed file `fd`. Linking by the descriptor
-// itself needs a privilege; the /proc path serves everyone else.
-int LinkByDescriptor(int fd, const std::string& name) {
-  if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
-  if (errno == EEXIST) return EEXIST;
-  const std::string proc_path = "/proc/self/fd/" + std::to_string(fd);
-  if (::linkat(AT_FDCWD, proc_path.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-    return 0;
-  }
-  return errno;
 }
 
 }  // namespace
@@ -64,7 +53,7 @@ Status PosixNewPage::CreateNamed() {
 
 Status PosixNewPage::LinkUnnamed() {
   return MakeHiddenName(Status::Op::kRename,
-                        [this](const std::string& name) { return LinkByDescriptor(fd_, name); });
+                        [this](const std::string& name) { return LinkUnnamedFile(fd_, AT_FDCWD, name); });
 }
 
 Status PosixNewPage::MakeHiddenName(Status::Op op,
@@ -98,15 +87,7 @@ void PosixNewPage::KeepAttributes(const PathInfo& replaced) {
   (void)::fchmod(fd_, replaced.mode);
 }
 
-Status PosixNewPage::Append(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return Status::FromErrno(Status::Op::kWrite, path_, n == 0 ? EIO : errno);
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return Status::Ok();
-}
+Status PosixNewPage::Append(std::string_view bytes) { return WriteAll(fd_, bytes, path_); }
 
 // An unnamed file needs a name while it is still open; a named one is
 // closed before it takes the page's place, so that no error of the close
