@@ -195,7 +195,7 @@ TEST_F(CliTest, WarnsOncePerNameWhoseLinkWillMissAfterThePageIsWritten) {
     EXPECT_EQ(run.err.find(absent), std::string::npos) << absent;
   }
   const std::string page = ReadFile(dir_ / "DSC.htm");
-  EXPECT_NE(page.find("HREF=\"a#1.jpg\""), std::string::npos);
+  EXPECT_NE(page.find("HREF=\"a%231.jpg\""), std::string::npos);
   EXPECT_NE(page.find("HREF=\"b%3F.jpg\""), std::string::npos);
   EXPECT_EQ(RunCli({"-q", "-y", "-f", "all", Folder()}).err, "");
 
