@@ -4,10 +4,8 @@
 #include <optional>
 
 #include "cli_options.h"
-#include "lumenfold/entry_kind.h"
 #include "lumenfold/folder_scan.h"
 #include "lumenfold/generate.h"
-#include "lumenfold/link_check.h"
 #include "lumenfold/name_rules.h"
 #include "lumenfold/page_charset.h"
 #include "lumenfold/posix_file_system.h"
@@ -48,19 +46,6 @@ int PrintList(const ScanResult& scan, char end) {
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-// Names the page keeps as they are but whose links no browser follows.
-void WarnAboutLinks(const PageRequest& page) {
-  for (const std::string& name : page.Names) {
-    if (ClassifyEntry(name, page.OutputName) == EntryKind::SkippedEntry) continue;
-    if (const auto part = LinkBreakingPart(name)) {
-      std::fprintf(stderr,
-                   "lumenfold-cli: warning: the link to \"%s\" will miss the file: "
-                   "browsers read \"%s\" in it as part of the address\n",
-                   Shown(name).c_str(), std::string(*part).c_str());
-    }
-  }
-}
-
 // A page that is not UTF-8 carries no mark, and browsers guess its encoding.
 void WarnAboutCharset(const PageRequest& page, std::string_view date_text) {
   if (const auto text = InspectPageCharset(page, date_text).first_not_utf8) {
@@ -91,7 +76,7 @@ int Run(CliOptions options) {
   page.Names = std::move(scan.names);
   page.FileCount = scan.file_count;
   page.OutputName = std::string(BareName(path));
-  // Taken once, so that the warnings judge the very date the page holds.
+  // Taken once, so that the warning judges the very date the page holds.
   const FixedDate date(page.StampDate ? DateFromEnvironment().ShortDate() : std::string());
 
   bool yes = options.yes;
@@ -109,10 +94,7 @@ int Run(CliOptions options) {
   const GenerateResult result = GeneratePage(path, page, ui, date, fs);
   if (result.outcome != GenerateOutcome::kDone) return 1;
   if (thumbnails) thumbnails->RemoveStale();
-  if (!options.quiet) {
-    WarnAboutLinks(page);
-    WarnAboutCharset(page, date.ShortDate());
-  }
+  if (!options.quiet) WarnAboutCharset(page, date.ShortDate());
   return 0;
 }
 

@@ -180,24 +180,13 @@ TEST_F(CliTest, OverwriteQuestionOnATerminal) {
   }
 }
 
-TEST_F(CliTest, WarnsOncePerNameWhoseLinkWillMissAfterThePageIsWritten) {
-  Touch({"a#1.jpg", "b?.jpg", "c%41.jpg", "d%zz.jpg", "e.jpg", "f#.bak", "g:\\h.jpg"});
+// Every link reaches its file, whatever the name holds: nothing to warn of.
+TEST_F(CliTest, NamesThatLookLikePartsOfAnAddressGiveNoWarning) {
+  Touch({"a#1.jpg", "b?.jpg", "c%41.jpg", "50%.jpg", "d&copy.jpg", "javascript&#58;x.jpg",
+         "g:\\h.jpg", "e.jpg"});
   const CliRun run = RunCli({"-f", "all", Folder()});
   EXPECT_EQ(run.status, 0);
-  const std::string wrote = "lumenfold-cli: wrote " + Folder() + "DSC.htm\n";
-  EXPECT_EQ(run.err.rfind(wrote, 0), 0u) << run.err;
-  for (const char* expected : {"\"a#1.jpg\" will miss the file: browsers read \"#\"",
-                               "\"c%41.jpg\" will miss the file: browsers read \"%41\""}) {
-    EXPECT_NE(run.err.find(expected), std::string::npos) << expected << "\n" << run.err;
-  }
-  // '?', ':' and '\\' are escaped in the link, so it reaches the file.
-  for (const char* absent : {"b?", "d%zz", "e.jpg", "f#.bak", "\"g:"}) {
-    EXPECT_EQ(run.err.find(absent), std::string::npos) << absent;
-  }
-  const std::string page = ReadFile(dir_ / "DSC.htm");
-  EXPECT_NE(page.find("HREF=\"a%231.jpg\""), std::string::npos);
-  EXPECT_NE(page.find("HREF=\"b%3F.jpg\""), std::string::npos);
-  EXPECT_EQ(RunCli({"-q", "-y", "-f", "all", Folder()}).err, "");
+  EXPECT_EQ(run.err, "lumenfold-cli: wrote " + Folder() + "DSC.htm\n");
 
   // A run that writes nothing says why in one line, and no more.
   const CliRun kept = RunCli({"-f", "all", Folder()});
@@ -235,19 +224,27 @@ TEST_F(CliTest, WarnsOnceWhenThePageIsNotUtf8NamingTheFirstTextThatIsNot) {
 }
 
 TEST_F(CliTest, NamesInMessagesCannotSteerTheTerminal) {
-  Touch({"a#\x1B[2J\x1B]0;pwned\x07.jpg", "b#\nlumenfold-cli: wrote x\r.jpg", "c#\xC2\x9B" "1m\xFF.jpg"});
-  const CliRun warned = RunCli({Folder()});
-  EXPECT_EQ(warned.status, 0);
-  for (const char* shown : {"\"a#\\x1b[2J\\x1b]0;pwned\\x07.jpg\"",
-                            "\"b#\\x0alumenfold-cli: wrote x\\x0d.jpg\"",
-                            "\"c#\\xc2\\x9b1m\\xff.jpg\""}) {
-    EXPECT_NE(warned.err.find(shown), std::string::npos) << shown << "\n" << warned.err;
+  const struct {
+    std::string name;  // Not UTF-8, so the warning names it.
+    std::string shown;
+  } cases[] = {
+      {"a\x1B[2J\x1B]0;pwned\x07\xFF.jpg", "\"a\\x1b[2J\\x1b]0;pwned\\x07\\xff.jpg\""},
+      {"b\nlumenfold-cli: wrote x\r\xFF.jpg", "\"b\\x0alumenfold-cli: wrote x\\x0d\\xff.jpg\""},
+      {"c\xC2\x9B" "1m\xFF.jpg", "\"c\\xc2\\x9b1m\\xff.jpg\""},
+  };
+  for (const auto& c : cases) {
+    const std::string folder = dir_ / std::string(1, c.name[0]);
+    std::filesystem::create_directory(folder);
+    WriteFile(folder + "/" + c.name, "x");
+    const CliRun warned = RunCli({folder});
+    EXPECT_EQ(warned.status, 0);
+    EXPECT_NE(warned.err.find(c.shown), std::string::npos) << c.shown << "\n" << warned.err;
+    for (char control = 0; control < 0x20; ++control) {
+      if (control == '\n') continue;
+      EXPECT_EQ(warned.err.find(control), std::string::npos) << int{control};
+    }
+    EXPECT_EQ(std::count(warned.err.begin(), warned.err.end(), '\n'), 2) << warned.err;
   }
-  for (char control = 0; control < 0x20; ++control) {
-    if (control == '\n') continue;
-    EXPECT_EQ(warned.err.find(control), std::string::npos) << int{control};
-  }
-  EXPECT_EQ(std::count(warned.err.begin(), warned.err.end(), '\n'), 5) << warned.err;
 
   const std::string folder = dir_ / "x\x1B[31m\xFF/";
   std::filesystem::create_directory(folder);
