@@ -46,9 +46,19 @@ int PrintList(const ScanResult& scan, char end) {
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-// A page that is not UTF-8 carries no mark, and browsers guess its encoding.
+// What a text that is not UTF-8 does to the page: on a page read as UTF-8,
+// where only names can be such, it shows U+FFFD; on any other, browsers
+// guess the encoding.
 void WarnAboutCharset(const PageRequest& page, std::string_view date_text) {
-  if (const auto text = InspectPageCharset(page, date_text).first_not_utf8) {
+  const PageCharset charset = InspectPageCharset(page, date_text);
+  const auto text = charset.first_not_utf8;
+  if (!text) return;
+  if (charset.NeedsByteOrderMark()) {
+    std::fprintf(stderr,
+                 "lumenfold-cli: warning: the page is UTF-8, so browsers show \"\xEF\xBF\xBD\" "
+                 "in names that are not: the name \"%s\" is not UTF-8\n",
+                 Shown(text->text).c_str());
+  } else {
     std::fprintf(stderr,
                  "lumenfold-cli: warning: the page is not UTF-8, so browsers may show it "
                  "wrongly: the %s \"%s\" is not UTF-8\n",

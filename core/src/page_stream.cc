@@ -88,7 +88,7 @@ void PageStream::WriteName(std::string_view name) {
 
 void PageStream::WriteAddress(std::string_view name) {
   const std::array<bool, 256>& escapes =
-      page_is_utf8_ && IsUtf8(name) ? kAddressEscapesUtf8 : kAddressEscapesOther;
+      read_as_utf8_ && IsUtf8(name) ? kAddressEscapesUtf8 : kAddressEscapesOther;
   std::size_t run = 0;
   for (std::size_t i = 0; i < name.size(); ++i) {
     const auto byte = static_cast<unsigned char>(name[i]);

@@ -194,32 +194,37 @@ TEST_F(CliTest, NamesThatLookLikePartsOfAnAddressGiveNoWarning) {
   EXPECT_EQ(kept.err, "lumenfold-cli: " + Folder() + "DSC.htm exists; kept it (use --yes to replace it)\n");
 }
 
-TEST_F(CliTest, WarnsOnceWhenThePageIsNotUtf8NamingTheFirstTextThatIsNot) {
-  Touch({"\xE8\xA1\xA8.jpg", "n\xFF.gif", "m\xFE.gif"});
+TEST_F(CliTest, WarnsOnceOfTextsThatAreNotUtf8NamingTheFirst) {
+  Touch({"\xE8\xA1\xA8.jpg", "\xE8\x8A\xB1.gif", "n\xFF.gif", "m\xFE.zip", "o\xFE.zip"});
+  const std::string not_utf8 =
+      "lumenfold-cli: warning: the page is not UTF-8, so browsers may show it wrongly: ";
+  const std::string stray =
+      "lumenfold-cli: warning: the page is UTF-8, so browsers show \"\xEF\xBF\xBD\" in names "
+      "that are not: ";
   const struct {
     std::vector<std::string> args;
+    bool marked;
     std::string warning;  // Empty: none.
   } cases[] = {
-      {{"-t", "\xE5\xA4\x8F", "-f", "2"}, ""},
-      {{"-t", "plain", "-f", "2"}, ""},
-      {{"-t", "\xE5\xA4\x8F"}, "the name \"m\\xfe.gif\" is not UTF-8"},
-      {{"-t", "caf\xE9", "-l", "\x95\x5C"}, "the title \"caf\\xe9\" is not UTF-8"},
-      {{"-l", "\x95\x5C", "-f", "2"}, "the lower comment \"\\x95\\\\\" is not UTF-8"},
+      {{"-t", "\xE5\xA4\x8F", "-f", "2"}, true, ""},
+      {{"-t", "plain", "-f", "2"}, true, ""},
+      // Two names of UTF-8 outweigh one that is not, which shows a U+FFFD.
+      {{"-t", "\xE5\xA4\x8F"}, true, stray + "the name \"n\\xff.gif\" is not UTF-8\n"},
+      // Three names that are not outweigh two.
+      {{"-f", "all"}, false, not_utf8 + "the name \"m\\xfe.zip\" is not UTF-8\n"},
+      {{"-t", "caf\xE9", "-l", "\x95\x5C", "-f", "2"}, false,
+       not_utf8 + "the title \"caf\\xe9\" is not UTF-8\n"},
+      {{"-l", "\x95\x5C", "-f", "2"}, false,
+       not_utf8 + "the lower comment \"\\x95\\\\\" is not UTF-8\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"-y", Folder()});
     const CliRun run = RunCli(args);
     EXPECT_EQ(run.status, 0) << run.err;
-    const std::size_t at = run.err.find("warning: the page is not UTF-8");
-    if (c.warning.empty()) {
-      EXPECT_EQ(at, std::string::npos) << run.err;
-      EXPECT_EQ(ReadFile(dir_ / "DSC.htm").rfind("\xEF\xBB\xBF<HTML>", 0), 0u) << c.args[1];
-      continue;
-    }
-    EXPECT_NE(run.err.find(c.warning), std::string::npos) << run.err;
-    EXPECT_EQ(run.err.find("not UTF-8", at + 40), run.err.rfind("not UTF-8")) << "once only";
-    EXPECT_EQ(ReadFile(dir_ / "DSC.htm").rfind("<HTML>", 0), 0u);
+    EXPECT_EQ(run.err, "lumenfold-cli: wrote " + Folder() + "DSC.htm\n" + c.warning);
+    const std::string_view first = c.marked ? "\xEF\xBB\xBF<HTML>" : "<HTML>";
+    EXPECT_EQ(ReadFile(dir_ / "DSC.htm").rfind(first, 0), 0u) << c.args[1];
   }
 }
 

@@ -94,9 +94,9 @@ TEST(PageStream, AddressesEscapeWhatWouldSendTheLinkElsewhere) {
   }
 }
 
-TEST(PageStream, OnAPageThatIsNotUtf8AddressesKeepNoHighByte) {
+TEST(PageStream, OnAPageNotReadAsUtf8AddressesKeepNoHighByte) {
   EXPECT_EQ(Written([](PageStream& o) {
-              o.SetPageIsUtf8(false);
+              o.SetReadAsUtf8(false);
               o.WriteAddress("\xE8\xA1\xA8 a:b.jpg");
               o.Write(" ");
               o.WriteName("\xE8\xA1\xA8");

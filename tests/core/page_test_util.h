@@ -62,11 +62,11 @@ inline std::string NameAsWritten(std::string_view name) {
 
 // A file name as the page writes it into SRC and HREF: as it is, except
 // that control bytes, '\\', ':', '?', '#', '%', '&', '"', '<', '>', a blank
-// at either end and, when the name or the page is not UTF-8, every byte from
-// 0x80 up are written as %XX.
-inline std::string AddressAsWritten(std::string_view name, bool page_is_utf8 = true) {
+// at either end and, when the name is not UTF-8 or the page is not read as
+// UTF-8, every byte from 0x80 up are written as %XX.
+inline std::string AddressAsWritten(std::string_view name, bool read_as_utf8 = true) {
   constexpr std::string_view kAlwaysEscaped = "\\:?#%&\"<>";
-  const bool utf8 = page_is_utf8 && IsUtf8(name);
+  const bool utf8 = read_as_utf8 && IsUtf8(name);
   std::string out;
   for (std::size_t i = 0; i < name.size(); ++i) {
     const auto byte = static_cast<unsigned char>(name[i]);
