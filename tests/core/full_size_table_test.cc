@@ -52,9 +52,10 @@ TEST(WriteFullSizeTable, EverythingSkippedLeavesAnEmptyTable) {
 }
 
 TEST(WriteFullSizeTable, NamesShowAsThemselvesAndLinkToThemselves) {
-  EXPECT_EQ(RenderRows(FullSize({"my photo & #1.jpg"})),
-            Crlf("<TR>\n<TD><IMG SRC=\"my photo %26 %231.jpg\" ALT=\"my photo &amp; #1.jpg\"></TD>\n"
-                 "</TR>\n<TR>\n<TD><FONT SIZE=4>my photo &amp; #1.jpg</FONT></TD>\n</TR>\n"));
+  EXPECT_EQ(
+      RenderRows(FullSize({"my photo & #1.jpg"})),
+      Crlf("<TR>\n<TD><IMG SRC=\"my photo %26 %231.jpg\" ALT=\"my photo &amp; #1.jpg\"></TD>\n"
+           "</TR>\n<TR>\n<TD><FONT SIZE=4>my photo &amp; #1.jpg</FONT></TD>\n</TR>\n"));
   EXPECT_EQ(RenderRows(FullSize({"\"onerror=x.gif"})),
             Crlf("<TR>\n<TD><IMG SRC=\"%22onerror=x.gif\" ALT=\"&quot;onerror=x.gif\"></TD>\n"
                  "</TR>\n<TR>\n<TD><FONT SIZE=4>&quot;onerror=x.gif</FONT></TD>\n</TR>\n"));

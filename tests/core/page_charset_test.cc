@@ -126,10 +126,7 @@ TEST(PageCharset, AddressesKeepHighBytesOnlyForUtf8NamesOnAMarkedPage) {
        "",
        {"SRC=\"%E8%A1%A8.jpg\" ALT=\"\xE8\xA1\xA8.jpg\"", "SRC=\"n%FF.gif\"",
         "HREF=\"m%FE.zip\"><FONT SIZE=4>m\xFE.zip"}},
-      {"unmarked: a title not UTF-8",
-       {"\xE8\xA1\xA8.jpg"},
-       "caf\xE9",
-       {"SRC=\"%E8%A1%A8.jpg\""}},
+      {"unmarked: a title not UTF-8", {"\xE8\xA1\xA8.jpg"}, "caf\xE9", {"SRC=\"%E8%A1%A8.jpg\""}},
   };
   for (const auto& c : cases) {
     PageRequest request = RequestWith({});

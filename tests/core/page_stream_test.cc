@@ -56,7 +56,8 @@ TEST(PageStream, AddressesEscapeWhatWouldSendTheLinkElsewhere) {
       // Kept: the worked examples' names, and what the address reads as written.
       {"a.jpg", "a.jpg"},
       {"my photo ~!$'()*+,;=@[]^`{|}.jpg", "my photo ~!$'()*+,;=@[]^`{|}.jpg"},
-      {"\xE8\xA1\xA8 caf\xC3\xA9 \xF0\x9F\x98\x80.jpg", "\xE8\xA1\xA8 caf\xC3\xA9 \xF0\x9F\x98\x80.jpg"},
+      {"\xE8\xA1\xA8 caf\xC3\xA9 \xF0\x9F\x98\x80.jpg",
+       "\xE8\xA1\xA8 caf\xC3\xA9 \xF0\x9F\x98\x80.jpg"},
       // Markup bytes: escaped, so no character reference, attribute end or
       // tag can form inside an address.
       {"\"<b>.jpg", "%22%3Cb%3E.jpg"},

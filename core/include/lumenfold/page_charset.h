@@ -36,9 +36,7 @@ struct PageCharset {
   // encoding shows a U+FFFD on a page that otherwise reads right, and its
   // link is escaped and works. So the mark goes on a page beyond ASCII whose
   // texts are UTF-8 and at least half of whose names beyond ASCII are too.
-  bool NeedsByteOrderMark() const {
-    return !ascii_only && texts_utf8 && utf8_names >= other_names;
-  }
+  bool NeedsByteOrderMark() const { return !ascii_only && texts_utf8 && utf8_names >= other_names; }
 };
 
 // Looks at every text the page for `request` will hold (its literals are
