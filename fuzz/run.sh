@@ -11,7 +11,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLUMENFOLD_BUILD_BENCH=OFF -DLUMENFOLD_BUILD_GUI=OFF >/dev/null
 cmake --build "$build" --parallel
 mkdir -p fuzz/findings
-for target in name_rules pattern natural_order page_writer; do
+for target in name_rules pattern natural_order page_writer page_address page_charset; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   echo "== $target: $seconds s"
