@@ -6,10 +6,8 @@
 #include <thread>
 
 #include "cli_options.h"
-#include "lumenfold/entry_kind.h"
 #include "lumenfold/folder_scan.h"
 #include "lumenfold/generate.h"
-#include "lumenfold/link_check.h"
 #include "lumenfold/name_rules.h"
 #include "lumenfold/page_charset.h"
 #include "lumenfold/posix_file_system.h"
@@ -53,22 +51,19 @@ int PrintList(const ScanResult& scan, char end) {
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-// Names the page keeps as they are but whose links no browser follows.
-void WarnAboutLinks(const PageRequest& page) {
-  for (const std::string& name : page.Names) {
-    if (ClassifyEntry(name, page.OutputName) == EntryKind::SkippedEntry) continue;
-    if (const auto part = LinkBreakingPart(name)) {
-      std::fprintf(stderr,
-                   "lumenfold-cli: warning: the link to \"%s\" will miss the file: "
-                   "browsers read \"%s\" in it as part of the address\n",
-                   Shown(name).c_str(), std::string(*part).c_str());
-    }
-  }
-}
-
-// A page that is not UTF-8 carries no mark, and browsers guess its encoding.
+// What a text that is not UTF-8 does to the page: on a page read as UTF-8,
+// where only names can be such, it shows U+FFFD; on any other, browsers
+// guess the encoding.
 void WarnAboutCharset(const PageRequest& page, std::string_view date_text) {
-  if (const auto text = InspectPageCharset(page, date_text).first_not_utf8) {
+  const PageCharset charset = InspectPageCharset(page, date_text);
+  const auto text = charset.first_not_utf8;
+  if (!text) return;
+  if (charset.NeedsByteOrderMark()) {
+    std::fprintf(stderr,
+                 "lumenfold-cli: warning: the page is UTF-8, so browsers show \"\xEF\xBF\xBD\" "
+                 "in names that are not: the name \"%s\" is not UTF-8\n",
+                 Shown(text->text).c_str());
+  } else {
     std::fprintf(stderr,
                  "lumenfold-cli: warning: the page is not UTF-8, so browsers may show it "
                  "wrongly: the %s \"%s\" is not UTF-8\n",
@@ -143,10 +138,7 @@ int Run(CliOptions options) {
   const GenerateResult result = GeneratePage(path, page, ui, *date, fs);
   if (result.outcome != GenerateOutcome::kDone) return 1;
   if (thumbnails) thumbnails->RemoveStale();
-  if (!options.quiet) {
-    WarnAboutLinks(page);
-    WarnAboutCharset(page, date->ShortDate());
-  }
+  if (!options.quiet) WarnAboutCharset(page, date->ShortDate());
   return 0;
 }
 

@@ -1,7 +1,8 @@
 // The page writer on random requests: the frame's first and last lines, the
-// UTF-8 mark exactly on pages of UTF-8 that are not all ASCII, no lone line
-// feed (nor a lone carriage return unless one was typed or named), and every
-// name that is not skipped on the page.
+// UTF-8 mark only on pages beyond ASCII whose typed texts are UTF-8 and on
+// every page wholly of UTF-8 beyond ASCII, no lone line feed (nor a lone
+// carriage return unless one was typed or named), and every name that is not
+// skipped on the page.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 
 #include "../tests/core/page_test_util.h"
 #include "lumenfold/entry_kind.h"
-#include "lumenfold/page_charset.h"
 #include "lumenfold/page_writer.h"
 #include "table_cells.h"
 #include "utf8_text.h"
@@ -68,7 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (marked) page.erase(0, lumenfold::kUtf8ByteOrderMark.size());
   const bool ascii = std::all_of(page.begin(), page.end(),
                                  [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  Check(marked == (!ascii && lumenfold::IsUtf8(page)));
+  Check(!marked || !ascii);
+  Check(marked || ascii || !lumenfold::IsUtf8(page));
+  for (const std::string* text :
+       {&request.Title, &request.UpperComment, &request.LowerComment, &request.Wallpaper}) {
+    Check(!marked || lumenfold::IsUtf8(*text));
+  }
   Check(page.rfind("<HTML>\r\n", 0) == 0);
   constexpr std::string_view kLastLines = "</BODY>\r\n</HTML>\r\n";
   Check(page.size() >= kLastLines.size() &&
@@ -78,14 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (page[i] == '\n') Check(i > 0 && page[i - 1] == '\r');
     if (page[i] == '\r' && !typed_cr) Check(i + 1 < page.size() && page[i + 1] == '\n');
   }
-  const bool page_utf8 = !lumenfold::InspectPageCharset(request, "12/11/26").first_not_utf8;
   const std::size_t walked = lumenfold::EntriesToWalk(request);
   for (std::size_t i = 0; i < walked; ++i) {
     const std::string& name = request.Names[i];
     if (lumenfold::ClassifyEntry(name, request.OutputName) == lumenfold::EntryKind::SkippedEntry) {
       continue;
     }
-    const std::string ref = lumenfold::test::AddressAsWritten(name, page_utf8) + "\"";
+    const std::string ref = lumenfold::test::AddressAsWritten(name, marked) + "\"";
     Check(page.find("SRC=\"" + ref) != std::string::npos ||
           page.find("HREF=\"" + ref) != std::string::npos);
   }

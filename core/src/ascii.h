@@ -1,6 +1,6 @@
 // ASCII byte classes, the same whatever the locale: how the core ignores
 // letter case ('A' to 'Z' become 'a' to 'z', every other byte stays as it
-// is) and what it takes for a digit or a hex digit.
+// is) and what it takes for a digit.
 #ifndef LUMENFOLD_CORE_ASCII_H_
 #define LUMENFOLD_CORE_ASCII_H_
 
@@ -12,10 +12,6 @@ inline unsigned char AsciiFolded(char c) {
 }
 
 inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-
-inline bool IsAsciiHexDigit(char c) {
-  return IsAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
 
 }  // namespace lumenfold
 

@@ -9,15 +9,37 @@
 namespace lumenfold {
 namespace {
 
+enum class TextKind { kAscii, kUtf8, kOther };
+
 bool IsAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-void Inspect(PageCharset& charset, std::string_view what, std::string_view text) {
-  if (charset.first_not_utf8 || IsAscii(text)) return;
+// What `text` is, noted in `charset` as far as it holds for the whole page.
+TextKind Inspect(PageCharset& charset, std::string_view what, std::string_view text) {
+  if (IsAscii(text)) return TextKind::kAscii;
   charset.ascii_only = false;
-  if (!IsUtf8(text)) charset.first_not_utf8 = PageText{what, text};
+  if (IsUtf8(text)) return TextKind::kUtf8;
+  if (!charset.first_not_utf8) charset.first_not_utf8 = PageText{what, text};
+  return TextKind::kOther;
+}
+
+void InspectTypedText(PageCharset& charset, std::string_view what, std::string_view text) {
+  if (Inspect(charset, what, text) == TextKind::kOther) charset.texts_utf8 = false;
+}
+
+void InspectName(PageCharset& charset, std::string_view name) {
+  switch (Inspect(charset, "name", name)) {
+    case TextKind::kAscii:
+      break;
+    case TextKind::kUtf8:
+      ++charset.utf8_names;
+      break;
+    case TextKind::kOther:
+      ++charset.other_names;
+      break;
+  }
 }
 
 }  // namespace
@@ -26,18 +48,18 @@ void Inspect(PageCharset& charset, std::string_view what, std::string_view text)
 // exactly when each of its texts is. Skipped names are not on the page.
 PageCharset InspectPageCharset(const PageRequest& request, std::string_view date_text) {
   PageCharset charset;
-  Inspect(charset, "title", request.Title);
-  Inspect(charset, "wallpaper", request.Wallpaper);
-  Inspect(charset, "upper comment", request.UpperComment);
+  InspectTypedText(charset, "title", request.Title);
+  InspectTypedText(charset, "wallpaper", request.Wallpaper);
+  InspectTypedText(charset, "upper comment", request.UpperComment);
   const std::size_t count = EntriesToWalk(request);
-  for (std::size_t i = 0; i < count && !charset.first_not_utf8; ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     const std::string_view name = request.Names[i];
     if (ClassifyEntry(name, request.OutputName) != EntryKind::SkippedEntry) {
-      Inspect(charset, "name", name);
+      InspectName(charset, name);
     }
   }
-  Inspect(charset, "lower comment", request.LowerComment);
-  Inspect(charset, "date", date_text);
+  InspectTypedText(charset, "lower comment", request.LowerComment);
+  InspectTypedText(charset, "date", date_text);
   return charset;
 }
 

@@ -8,10 +8,10 @@
 namespace lumenfold {
 namespace {
 
-// The bytes of a name that cannot be written as they are.
+// The bytes of a name shown as text that cannot be written as they are.
 constexpr std::array<bool, 256> MakeNameSpecials() {
   std::array<bool, 256> specials{};
-  specials['"'] = specials['<'] = specials['>'] = specials['\n'] = true;
+  specials['"'] = specials['<'] = specials['>'] = specials['&'] = specials['\n'] = true;
   return specials;
 }
 constexpr std::array<bool, 256> kNameSpecials = MakeNameSpecials();
@@ -21,7 +21,9 @@ constexpr std::array<bool, 256> kNameSpecials = MakeNameSpecials();
 constexpr std::array<bool, 256> MakeAddressEscapes(bool utf8) {
   std::array<bool, 256> escapes{};
   for (int byte = 0; byte < 0x20; ++byte) escapes[static_cast<std::size_t>(byte)] = true;
-  escapes[0x7F] = escapes['\\'] = escapes[':'] = escapes['?'] = true;
+  for (const char byte : std::string_view("\x7F\\:?#%&\"<>")) {
+    escapes[static_cast<unsigned char>(byte)] = true;
+  }
   if (!utf8) {
     for (int byte = 0x80; byte < 0x100; ++byte) escapes[static_cast<std::size_t>(byte)] = true;
   }
@@ -38,6 +40,8 @@ std::string_view NameReplacement(char byte) {
       return "&lt;";
     case '>':
       return "&gt;";
+    case '&':
+      return "&amp;";
     default:
       return "\r\n";
   }
@@ -84,19 +88,14 @@ void PageStream::WriteName(std::string_view name) {
 
 void PageStream::WriteAddress(std::string_view name) {
   const std::array<bool, 256>& escapes =
-      page_is_utf8_ && IsUtf8(name) ? kAddressEscapesUtf8 : kAddressEscapesOther;
+      read_as_utf8_ && IsUtf8(name) ? kAddressEscapesUtf8 : kAddressEscapesOther;
   std::size_t run = 0;
   for (std::size_t i = 0; i < name.size(); ++i) {
     const auto byte = static_cast<unsigned char>(name[i]);
     const bool end_blank = byte == ' ' && (i == 0 || i + 1 == name.size());
-    if (!escapes[byte] && !end_blank && !kNameSpecials[byte]) continue;
+    if (!escapes[byte] && !end_blank) continue;
     Append(name.data() + run, i - run);
-    if (kNameSpecials[byte] && !escapes[byte]) {
-      const std::string_view replacement = NameReplacement(name[i]);
-      Append(replacement.data(), replacement.size());
-    } else {
-      AppendEscaped(byte);
-    }
+    AppendEscaped(byte);
     run = i + 1;
   }
   Append(name.data() + run, name.size() - run);

@@ -79,7 +79,7 @@ void WriteFooter(PageStream& out, const PageRequest& request, std::string_view d
 void WritePage(PageStream& out, const PageRequest& request, const DateSource& date) {
   const std::string date_text = request.StampDate ? date.ShortDate() : std::string();
   const PageCharset charset = InspectPageCharset(request, date_text);
-  out.SetPageIsUtf8(!charset.first_not_utf8);
+  out.SetReadAsUtf8(charset.NeedsByteOrderMark());
   if (charset.NeedsByteOrderMark()) out.Write(kUtf8ByteOrderMark);
   WriteTop(out, request);
   WriteTable(out, request);

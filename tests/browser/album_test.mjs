@@ -1,12 +1,14 @@
 // Makes albums with lumenfold-cli in each layout and opens every page in
 // headless Chromium twice: from its folder (file://) and through a real nginx
 // on loopback, which, as most servers do, names no charset. Checks what the
-// browser draws, that every picture and link reaches its own file, and that
-// no request leaves the album's origin.
+// browser draws, that every picture and link reaches its own file, also when
+// the link is clicked, that no click runs script, and that no request leaves
+// the album's origin.
 //
 // Albums: the sample pictures, and folders of hostile and non-ASCII names
-// that the test makes itself (one all UTF-8 under a Japanese title, one that
-// adds a name that is not UTF-8).
+// that the test makes itself: one all UTF-8 under a Japanese title, one that
+// adds a Latin-1 name (read as UTF-8 still, the name shows a U+FFFD), and one
+// whose names beyond ASCII are mostly Latin-1 (read as windows-1252).
 //
 // Usage: node album_test.mjs CLI SAMPLE_FOLDER WORK_FOLDER
 // Screenshots land in WORK_FOLDER as album-<layout>.png. With
@@ -16,9 +18,9 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  checker, fetchDigests, openEveryWay, pathBytes, refuseOtherOrigins, sha256,
+  checker, clickEveryLink, fetchDigests, openEveryWay, pathBytes, refuseOtherOrigins, sha256,
 } from './browser_test_util.mjs';
-import { PICTURE, fillFolder, pictureFor } from './fixture_pictures.mjs';
+import { LINK_ATTACKS, PICTURE, fillFolder, pictureFor } from './fixture_pictures.mjs';
 
 const [cli, samples, workArg] = process.argv.slice(2);
 if (!cli || !samples || !workArg) {
@@ -27,14 +29,14 @@ if (!cli || !samples || !workArg) {
 }
 
 const work = path.resolve(workArg);
+// The links are clicked in the full-size table and in one grid: the other
+// grids write the same links.
 const layouts = [
-  { size: 'full', box: null, colour: 'cyan', rgb: 'rgb(208, 255, 255)' },
+  { size: 'full', box: null, colour: 'cyan', rgb: 'rgb(208, 255, 255)', click: true },
   { size: '2', box: [256, 192], colour: 'magenta', rgb: 'rgb(255, 208, 255)' },
   { size: '3', box: [160, 120], colour: 'green', rgb: 'rgb(208, 255, 208)' },
-  { size: '4', box: [128, 96], colour: 'yellow', rgb: 'rgb(255, 255, 208)' },
+  { size: '4', box: [128, 96], colour: 'yellow', rgb: 'rgb(255, 255, 208)', click: true },
 ];
-// Kept as they are although no link can reach them: only they must not leave.
-const UNREACHABLE = /#|%[0-9A-Fa-f]{2}/;
 const SKIPPED = (name) => /\.(bak|BAK)$/.test(name) || name === 'DSC.htm';
 
 // The hostile names, as bytes. Each picture is a GIF of its own size, so the
@@ -43,16 +45,22 @@ const HOSTILE = [
   '花火.jpg', 'café crème.jpg', ' lead.jpg', 'lead.jpg', 'a:b.jpg', 'back\\slash.jpg',
   '\\\\evil.example\\x.jpg', 'what?.jpg', 'tab\there.jpg', 'line\nfeed.gif',
   'javascript:alert(1).jpg', 'http:evil.example.jpg', 'q"<b>\'.gif',
-  'Ünïcödé ÆØÅ.JPEG', '#hash.jpg', '100%41.jpg', 'trail.jpg ', 'notes 日本.zip', 'ページ.htm',
-  'x:y?.txt', 'old.jpg.bak',
-].map((name) => Buffer.from(name));
-const NOT_UTF8 = Buffer.from('latin1-\xE9.jpg', 'latin1');
+  'Ünïcödé ÆØÅ.JPEG', 'trail.jpg ', 'notes 日本.zip', 'ページ.htm', 'x:y?.txt',
+  'javascript&#58;alert(2).zip', 'old.jpg.bak',
+].map((name) => Buffer.from(name)).concat(LINK_ATTACKS);
+const latin1 = (name) => Buffer.from(name, 'latin1');
+const ASCII_HOSTILE = HOSTILE.filter((bytes) => bytes.every((byte) => byte < 0x80));
 
 const albums = [
-  { name: 'sample', title: '夏休みの写真', utf8: true, fill: (folder) => fs.cpSync(samples, folder, { recursive: true }) },
-  { name: 'hostile', title: '夏休み「花火」— 東京', utf8: true, fill: (folder) => fillFolder(folder, HOSTILE) },
-  { name: 'not-utf8', title: 'Mixed names', utf8: false, fill: (folder) => fillFolder(folder, [...HOSTILE, NOT_UTF8]) },
+  { name: 'sample', title: '夏休みの写真', charset: 'UTF-8', fill: (folder) => fs.cpSync(samples, folder, { recursive: true }) },
+  { name: 'hostile', title: '夏休み「花火」— 東京', charset: 'UTF-8', names: HOSTILE },
+  { name: 'one-latin1', title: '夏休みの写真「花火」', charset: 'UTF-8', names: [...HOSTILE, latin1('latin1-\xE9.jpg')] },
+  {
+    name: 'mostly-latin1', title: 'Mixed names', charset: 'windows-1252',
+    names: [...ASCII_HOSTILE, Buffer.from('花火.jpg'), latin1('latin1-\xE9.jpg'), latin1('\xC0 la plage.zip')],
+  },
 ];
+for (const album of albums) album.fill ??= (folder) => fillFolder(folder, album.names);
 
 const { check, finish } = checker();
 
@@ -124,7 +132,7 @@ async function checkPage(browser, album, layout, way) {
     fetchedItems.forEach((item, i) => { item.fetched = digests[i]; });
   }
 
-  if (album.utf8) check(seen.charset === 'UTF-8', `${where}: read as ${seen.charset}`);
+  check(seen.charset === album.charset, `${where}: read as ${seen.charset}`);
   if (process.env.ALBUM_TEST_VERBOSE) console.log(`${where}: read as ${seen.charset}, ${requests.routed} requests`);
   check(seen.title === album.title, `${where}: title is "${seen.title}"`);
   check(seen.background === layout.rgb, `${where}: background is ${seen.background}`);
@@ -136,9 +144,12 @@ async function checkPage(browser, album, layout, way) {
   // Reaches the very file named `name`: by the path it stands for and, where
   // it can be fetched, by the bytes it brings.
   const reachesOwnFile = (url, name, fetched, what) => {
-    check(url.startsWith(base), `${where}: ${what} ${JSON.stringify(name)} goes to ${url}`);
+    if (url === null || !url.startsWith(base)) {
+      check(false, `${where}: ${what} ${JSON.stringify(name)} goes to ${url}`);
+      return;
+    }
     const entry = entries.get(name);
-    if (!entry || UNREACHABLE.test(name)) return;
+    if (!entry) return;
     const expected = way.name === 'file' ? entry.file
       : Buffer.concat([pathBytes(base), entry.bytes]);
     check(pathBytes(url).equals(expected), `${where}: ${what} ${JSON.stringify(name)} goes to ${url}`);
@@ -152,10 +163,9 @@ async function checkPage(browser, album, layout, way) {
     const name = img.alt;
     check(entries.has(name), `${where}: a picture of no file: ${JSON.stringify(name)}`);
     reachesOwnFile(img.src, name, img.fetched, 'picture');
-    if (UNREACHABLE.test(name)) continue;
     check(img.complete && img.naturalWidth > 0, `${where}: ${name} did not load`);
-    if (album.name !== 'sample') {
-      const i = HOSTILE.concat(NOT_UTF8).findIndex((b) => b.equals(entries.get(name)?.bytes ?? Buffer.alloc(0)));
+    if (album.names) {
+      const i = album.names.findIndex((b) => b.equals(entries.get(name)?.bytes ?? Buffer.alloc(0)));
       const { width, height } = pictureFor(i);
       check(img.naturalWidth === width && img.naturalHeight === height,
         `${where}: ${JSON.stringify(name)} shows another file's picture`);
@@ -180,10 +190,19 @@ async function checkPage(browser, album, layout, way) {
   for (const name of ['route.txt.bak', 'old.jpg.bak', 'DSC.htm']) {
     check(!seen.text.includes(name), `${where}: shows ${name}`);
   }
-  check(requests.refused.length === 0, `${where}: asked for ${requests.refused.join(', ')}`);
   if (album.name === 'sample' && way.name === 'file') {
     await page.screenshot({ path: path.join(work, `album-${layout.size}.png`), fullPage: true });
   }
+
+  // Clicked, each link opens its own file, and nothing runs.
+  if (layout.click) {
+    const clicks = await clickEveryLink(page, `${base}DSC.htm`);
+    check(clicks.targets.length === seen.links.length,
+      `${where}: ${clicks.targets.length} links clicked, ${seen.links.length} on the page`);
+    seen.links.forEach((link, i) => reachesOwnFile(clicks.targets[i] ?? null, link.name, null, 'click on'));
+    check(clicks.dialogs.length === 0, `${where}: a click ran script: ${clicks.dialogs.join(', ')}`);
+  }
+  check(requests.refused.length === 0, `${where}: asked for ${requests.refused.join(', ')}`);
   await page.close();
 }
 

@@ -2,8 +2,8 @@
 // (--user-data-dir) and nothing that talks to the network; checks that
 // report every failure rather than stop at the first; the two ways an album
 // is opened (from disk and through nginx), with every request outside the
-// album's origin refused; and the means to tell which file an address
-// reaches and which bytes it brings.
+// album's origin refused; the means to tell which file an address reaches
+// and which bytes it brings; and clicks on every link, as a user makes them.
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -106,6 +106,58 @@ export function fetchDigests(page, urls) {
       return { status: String(error), hash: null };
     }
   })), urls);
+}
+
+// Where clicking `link` takes the browser: the address it opens, or
+// downloads, or null when nothing leaves the page within `ms` (as when a
+// javascript: address runs in it instead).
+async function clickAndSee(page, link, ms = 3000) {
+  const main = page.mainFrame();
+  const before = page.url();
+  let settle;
+  const went = new Promise((resolve) => { settle = resolve; });
+  const onRequest = (request) => {
+    if (request.isNavigationRequest() && request.frame() === main) settle(request.url());
+  };
+  const onNavigated = (frame) => { if (frame === main && frame.url() !== before) settle(frame.url()); };
+  const onDownload = (download) => {
+    settle(download.url());
+    download.cancel().catch(() => {});
+  };
+  page.on('request', onRequest);
+  page.on('framenavigated', onNavigated);
+  page.on('download', onDownload);
+  const timer = setTimeout(() => settle(null), ms);
+  try {
+    await link.click();
+    return await went;
+  } finally {
+    clearTimeout(timer);
+    page.off('request', onRequest);
+    page.off('framenavigated', onNavigated);
+    page.off('download', onDownload);
+  }
+}
+
+// Clicks every link of `page`, which shows `url`, one after the other, and
+// opens `url` again after each click that left it. Gives where each click
+// went (in document order, as document.links) and the message of every
+// dialog that script opened meanwhile.
+export async function clickEveryLink(page, url) {
+  const dialogs = [];
+  const onDialog = (dialog) => {
+    dialogs.push(dialog.message());
+    dialog.dismiss().catch(() => {});
+  };
+  page.on('dialog', onDialog);
+  const targets = [];
+  const count = await page.locator('a[href]').count();
+  for (let i = 0; i < count; i += 1) {
+    targets.push(await clickAndSee(page, page.locator('a[href]').nth(i)));
+    if (page.url() !== url || targets[i] !== null) await page.goto(url, { waitUntil: 'load' });
+  }
+  page.off('dialog', onDialog);
+  return { targets, dialogs };
 }
 
 export const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');

@@ -5,6 +5,16 @@ import fs from 'node:fs';
 
 export const PICTURE = /\.(jpe?g|JPE?G|gif|GIF)$/;
 
+// Pictures whose links, written as the names are, ran script when clicked,
+// loaded a picture from another host, showed and linked another name, or
+// missed their files: character references a browser decodes before it
+// reads the address, a fragment, and escapes that the browser or the server
+// undoes.
+export const LINK_ATTACKS = [
+  'javascript&#58;alert(1).jpg', 'javascript&colon;alert(1).jpg',
+  '&#47;&#47;evil.example&#47;x.jpg', 'a&copy.jpg', '50%.jpg', '#1.jpg', '100%41.jpg',
+].map((name) => Buffer.from(name));
+
 // The size and colour of the picture made for the i-th name: large enough
 // that its middle keeps its colour when shrunk into a JPEG thumbnail.
 export function pictureFor(i) {

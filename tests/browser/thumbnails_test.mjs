@@ -3,8 +3,8 @@
 // through a real nginx on loopback. Checks that every picture cell shows the
 // thumbnail file named after its picture (twice the box, drawn in the box,
 // and over nginx the very bytes of that file, of that picture's colour),
-// that its link still brings the picture itself, and that no request leaves
-// the album's origin.
+// that its link still brings the picture itself, also when clicked, that no
+// click runs script, and that no request leaves the album's origin.
 //
 // Albums: the sample pictures, and a folder of non-ASCII and hostile names
 // that the test makes itself, whose thumbnails' addresses must be written by
@@ -19,9 +19,9 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  checker, fetchDigests, openEveryWay, pathBytes, refuseOtherOrigins, sha256,
+  checker, clickEveryLink, fetchDigests, openEveryWay, pathBytes, refuseOtherOrigins, sha256,
 } from './browser_test_util.mjs';
-import { PICTURE, fillFolder, pictureFor } from './fixture_pictures.mjs';
+import { LINK_ATTACKS, PICTURE, fillFolder, pictureFor } from './fixture_pictures.mjs';
 
 const [cli, samples, workArg] = process.argv.slice(2);
 if (!cli || !samples || !workArg) {
@@ -31,9 +31,10 @@ if (!cli || !samples || !workArg) {
 
 const work = path.resolve(workArg);
 // Each layout in its own page colour, which the thumbnails' bands take on.
+// The links are clicked in one of them: the others write the same links.
 const layouts = [
   { size: '2', box: [256, 192], colour: 'magenta' },
-  { size: '3', box: [160, 120], colour: 'green' },
+  { size: '3', box: [160, 120], colour: 'green', click: true },
   { size: '4', box: [128, 96], colour: 'yellow' },
 ];
 // A thumbnail is named after its picture, in a folder named after the page.
@@ -46,7 +47,7 @@ const HOSTILE = [
   '花火.jpg', 'café crème.jpg', ' lead.jpg', 'lead.jpg', 'a:b.jpg', 'what?.jpg', 'what',
   'back\\slash.jpg', 'tab\there.jpg', 'http:evil.example.jpg', 'javascript:alert(1).gif',
   'q"<b>\'.gif', 'ページ 写真.JPEG',
-].map((name) => Buffer.from(name));
+].map((name) => Buffer.from(name)).concat(LINK_ATTACKS);
 
 const albums = [
   { name: 'sample', title: 'Sample album', fill: (folder) => fs.cpSync(samples, folder, { recursive: true }) },
@@ -68,15 +69,17 @@ function makeAlbum(album, layout) {
   return folder;
 }
 
-// The pictures of the folder by the text the page shows for them.
-function picturesOf(folder) {
-  const pictures = new Map();
+// The files of the folder by the text the page shows for them.
+function filesOf(folder) {
+  const files = new Map();
   for (const bytes of fs.readdirSync(folder, { encoding: 'buffer' })) {
-    const shown = new TextDecoder().decode(bytes);
-    if (PICTURE.test(shown)) pictures.set(shown, bytes);
+    files.set(new TextDecoder().decode(bytes), bytes);
   }
-  return pictures;
+  return files;
 }
+
+// The pictures among them.
+const picturesOf = (files) => new Map([...files].filter(([shown]) => PICTURE.test(shown)));
 
 // What the browser draws of each picture cell: its thumbnail, the link
 // around it and, where the page may read pixels (not from disk), the colour
@@ -114,7 +117,8 @@ async function checkPage(browser, album, layout, way) {
   check(charset === 'UTF-8', `${where}: read as ${charset}`);
   check(title === album.title, `${where}: title is "${title}"`);
   const cells = await readCells(page);
-  const pictures = picturesOf(folder);
+  const files = filesOf(folder);
+  const pictures = picturesOf(files);
   check(cells.length === pictures.size,
     `${where}: ${cells.length} thumbnails drawn, ${pictures.size} pictures in the folder`);
   if (way.name === 'nginx') {
@@ -128,7 +132,7 @@ async function checkPage(browser, album, layout, way) {
   // album's folder) and, where it was fetched, brought that file's bytes.
   const reaches = (url, bytes, fetched, what) => {
     const expected = Buffer.concat([pathBytes(base), bytes]);
-    if (!url.startsWith(base) || !pathBytes(url).equals(expected)) {
+    if (url === null || !url.startsWith(base) || !pathBytes(url).equals(expected)) {
       check(false, `${where}: ${what} goes to ${url}`);
       return;
     }
@@ -163,10 +167,25 @@ async function checkPage(browser, album, layout, way) {
         `${where}: thumbnail of ${name} shows ${cell.centre}, not its picture's ${rgb}`);
     }
   }
-  check(requests.refused.length === 0, `${where}: asked for ${requests.refused.join(', ')}`);
   if (album.name === 'sample' && way.name === 'nginx') {
     await page.screenshot({ path: path.join(work, `thumbnails-${layout.size}.png`), fullPage: true });
   }
+
+  // Clicked, each link opens its own file, and nothing runs.
+  if (layout.click) {
+    const names = await page.evaluate(() => [...document.links].map(
+      (a) => a.querySelector('img')?.alt ?? a.textContent));
+    const clicks = await clickEveryLink(page, `${base}DSC.htm`);
+    check(clicks.targets.length === names.length,
+      `${where}: ${clicks.targets.length} links clicked, ${names.length} on the page`);
+    names.forEach((name, i) => {
+      const bytes = files.get(name);
+      if (!bytes) check(false, `${where}: a link to no file: ${JSON.stringify(name)}`);
+      else reaches(clicks.targets[i] ?? null, bytes, null, `a click on ${JSON.stringify(name)}`);
+    });
+    check(clicks.dialogs.length === 0, `${where}: a click ran script: ${clicks.dialogs.join(', ')}`);
+  }
+  check(requests.refused.length === 0, `${where}: asked for ${requests.refused.join(', ')}`);
   await page.close();
 }
 

@@ -199,24 +199,13 @@ TEST_F(CliTest, OverwriteQuestionOnATerminal) {
   }
 }
 
-TEST_F(CliTest, WarnsOncePerNameWhoseLinkWillMissAfterThePageIsWritten) {
-  Touch({"a#1.jpg", "b?.jpg", "c%41.jpg", "d%zz.jpg", "e.jpg", "f#.bak", "g:\\h.jpg"});
+// Every link reaches its file, whatever the name holds: nothing to warn of.
+TEST_F(CliTest, NamesThatLookLikePartsOfAnAddressGiveNoWarning) {
+  Touch({"a#1.jpg", "b?.jpg", "c%41.jpg", "50%.jpg", "d&copy.jpg", "javascript&#58;x.jpg",
+         "g:\\h.jpg", "e.jpg"});
   const CliRun run = RunCli({"-f", "all", Folder()});
   EXPECT_EQ(run.status, 0);
-  const std::string wrote = "lumenfold-cli: wrote " + Folder() + "DSC.htm\n";
-  EXPECT_EQ(run.err.rfind(wrote, 0), 0u) << run.err;
-  for (const char* expected : {"\"a#1.jpg\" will miss the file: browsers read \"#\"",
-                               "\"c%41.jpg\" will miss the file: browsers read \"%41\""}) {
-    EXPECT_NE(run.err.find(expected), std::string::npos) << expected << "\n" << run.err;
-  }
-  // '?', ':' and '\\' are escaped in the link, so it reaches the file.
-  for (const char* absent : {"b?", "d%zz", "e.jpg", "f#.bak", "\"g:"}) {
-    EXPECT_EQ(run.err.find(absent), std::string::npos) << absent;
-  }
-  const std::string page = ReadFile(dir_ / "DSC.htm");
-  EXPECT_NE(page.find("HREF=\"a#1.jpg\""), std::string::npos);
-  EXPECT_NE(page.find("HREF=\"b%3F.jpg\""), std::string::npos);
-  EXPECT_EQ(RunCli({"-q", "-y", "-f", "all", Folder()}).err, "");
+  EXPECT_EQ(run.err, "lumenfold-cli: wrote " + Folder() + "DSC.htm\n");
 
   // A run that writes nothing says why in one line, and no more.
   const CliRun kept = RunCli({"-f", "all", Folder()});
@@ -224,49 +213,62 @@ TEST_F(CliTest, WarnsOncePerNameWhoseLinkWillMissAfterThePageIsWritten) {
   EXPECT_EQ(kept.err, "lumenfold-cli: " + Folder() + "DSC.htm exists; kept it (use --yes to replace it)\n");
 }
 
-TEST_F(CliTest, WarnsOnceWhenThePageIsNotUtf8NamingTheFirstTextThatIsNot) {
-  Touch({"\xE8\xA1\xA8.jpg", "n\xFF.gif", "m\xFE.gif"});
+TEST_F(CliTest, WarnsOnceOfTextsThatAreNotUtf8NamingTheFirst) {
+  Touch({"\xE8\xA1\xA8.jpg", "\xE8\x8A\xB1.gif", "n\xFF.gif", "m\xFE.zip", "o\xFE.zip"});
+  const std::string not_utf8 =
+      "lumenfold-cli: warning: the page is not UTF-8, so browsers may show it wrongly: ";
+  const std::string stray =
+      "lumenfold-cli: warning: the page is UTF-8, so browsers show \"\xEF\xBF\xBD\" in names "
+      "that are not: ";
   const struct {
     std::vector<std::string> args;
+    bool marked;
     std::string warning;  // Empty: none.
   } cases[] = {
-      {{"-t", "\xE5\xA4\x8F", "-f", "2"}, ""},
-      {{"-t", "plain", "-f", "2"}, ""},
-      {{"-t", "\xE5\xA4\x8F"}, "the name \"m\\xfe.gif\" is not UTF-8"},
-      {{"-t", "caf\xE9", "-l", "\x95\x5C"}, "the title \"caf\\xe9\" is not UTF-8"},
-      {{"-l", "\x95\x5C", "-f", "2"}, "the lower comment \"\\x95\\\\\" is not UTF-8"},
+      {{"-t", "\xE5\xA4\x8F", "-f", "2"}, true, ""},
+      {{"-t", "plain", "-f", "2"}, true, ""},
+      // Two names of UTF-8 outweigh one that is not, which shows a U+FFFD.
+      {{"-t", "\xE5\xA4\x8F"}, true, stray + "the name \"n\\xff.gif\" is not UTF-8\n"},
+      // Three names that are not outweigh two.
+      {{"-f", "all"}, false, not_utf8 + "the name \"m\\xfe.zip\" is not UTF-8\n"},
+      {{"-t", "caf\xE9", "-l", "\x95\x5C", "-f", "2"}, false,
+       not_utf8 + "the title \"caf\\xe9\" is not UTF-8\n"},
+      {{"-l", "\x95\x5C", "-f", "2"}, false,
+       not_utf8 + "the lower comment \"\\x95\\\\\" is not UTF-8\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"-y", Folder()});
     const CliRun run = RunCli(args);
     EXPECT_EQ(run.status, 0) << run.err;
-    const std::size_t at = run.err.find("warning: the page is not UTF-8");
-    if (c.warning.empty()) {
-      EXPECT_EQ(at, std::string::npos) << run.err;
-      EXPECT_EQ(ReadFile(dir_ / "DSC.htm").rfind("\xEF\xBB\xBF<HTML>", 0), 0u) << c.args[1];
-      continue;
-    }
-    EXPECT_NE(run.err.find(c.warning), std::string::npos) << run.err;
-    EXPECT_EQ(run.err.find("not UTF-8", at + 40), run.err.rfind("not UTF-8")) << "once only";
-    EXPECT_EQ(ReadFile(dir_ / "DSC.htm").rfind("<HTML>", 0), 0u);
+    EXPECT_EQ(run.err, "lumenfold-cli: wrote " + Folder() + "DSC.htm\n" + c.warning);
+    const std::string_view first = c.marked ? "\xEF\xBB\xBF<HTML>" : "<HTML>";
+    EXPECT_EQ(ReadFile(dir_ / "DSC.htm").rfind(first, 0), 0u) << c.args[1];
   }
 }
 
 TEST_F(CliTest, NamesInMessagesCannotSteerTheTerminal) {
-  Touch({"a#\x1B[2J\x1B]0;pwned\x07.jpg", "b#\nlumenfold-cli: wrote x\r.jpg", "c#\xC2\x9B" "1m\xFF.jpg"});
-  const CliRun warned = RunCli({Folder()});
-  EXPECT_EQ(warned.status, 0);
-  for (const char* shown : {"\"a#\\x1b[2J\\x1b]0;pwned\\x07.jpg\"",
-                            "\"b#\\x0alumenfold-cli: wrote x\\x0d.jpg\"",
-                            "\"c#\\xc2\\x9b1m\\xff.jpg\""}) {
-    EXPECT_NE(warned.err.find(shown), std::string::npos) << shown << "\n" << warned.err;
+  const struct {
+    std::string name;  // Not UTF-8, so the warning names it.
+    std::string shown;
+  } cases[] = {
+      {"a\x1B[2J\x1B]0;pwned\x07\xFF.jpg", "\"a\\x1b[2J\\x1b]0;pwned\\x07\\xff.jpg\""},
+      {"b\nlumenfold-cli: wrote x\r\xFF.jpg", "\"b\\x0alumenfold-cli: wrote x\\x0d\\xff.jpg\""},
+      {"c\xC2\x9B" "1m\xFF.jpg", "\"c\\xc2\\x9b1m\\xff.jpg\""},
+  };
+  for (const auto& c : cases) {
+    const std::string folder = dir_ / std::string(1, c.name[0]);
+    std::filesystem::create_directory(folder);
+    WriteFile(folder + "/" + c.name, "x");
+    const CliRun warned = RunCli({folder});
+    EXPECT_EQ(warned.status, 0);
+    EXPECT_NE(warned.err.find(c.shown), std::string::npos) << c.shown << "\n" << warned.err;
+    for (char control = 0; control < 0x20; ++control) {
+      if (control == '\n') continue;
+      EXPECT_EQ(warned.err.find(control), std::string::npos) << int{control};
+    }
+    EXPECT_EQ(std::count(warned.err.begin(), warned.err.end(), '\n'), 2) << warned.err;
   }
-  for (char control = 0; control < 0x20; ++control) {
-    if (control == '\n') continue;
-    EXPECT_EQ(warned.err.find(control), std::string::npos) << int{control};
-  }
-  EXPECT_EQ(std::count(warned.err.begin(), warned.err.end(), '\n'), 5) << warned.err;
 
   const std::string folder = dir_ / "x\x1B[31m\xFF/";
   std::filesystem::create_directory(folder);

@@ -51,12 +51,13 @@ TEST(WriteFullSizeTable, EverythingSkippedLeavesAnEmptyTable) {
   EXPECT_EQ(RenderRows(FullSize({"a.bak", "b.BAK", "DSC.htm"})), "");
 }
 
-TEST(WriteFullSizeTable, NamesGoInUnchangedButForMarkupBytes) {
-  EXPECT_EQ(RenderRows(FullSize({"my photo & #1.jpg"})),
-            Crlf("<TR>\n<TD><IMG SRC=\"my photo & #1.jpg\" ALT=\"my photo & #1.jpg\"></TD>\n"
-                 "</TR>\n<TR>\n<TD><FONT SIZE=4>my photo & #1.jpg</FONT></TD>\n</TR>\n"));
+TEST(WriteFullSizeTable, NamesShowAsThemselvesAndLinkToThemselves) {
+  EXPECT_EQ(
+      RenderRows(FullSize({"my photo & #1.jpg"})),
+      Crlf("<TR>\n<TD><IMG SRC=\"my photo %26 %231.jpg\" ALT=\"my photo &amp; #1.jpg\"></TD>\n"
+           "</TR>\n<TR>\n<TD><FONT SIZE=4>my photo &amp; #1.jpg</FONT></TD>\n</TR>\n"));
   EXPECT_EQ(RenderRows(FullSize({"\"onerror=x.gif"})),
-            Crlf("<TR>\n<TD><IMG SRC=\"&quot;onerror=x.gif\" ALT=\"&quot;onerror=x.gif\"></TD>\n"
+            Crlf("<TR>\n<TD><IMG SRC=\"%22onerror=x.gif\" ALT=\"&quot;onerror=x.gif\"></TD>\n"
                  "</TR>\n<TR>\n<TD><FONT SIZE=4>&quot;onerror=x.gif</FONT></TD>\n</TR>\n"));
 }
 

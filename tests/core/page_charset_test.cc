@@ -35,29 +35,55 @@ TEST(IsUtf8, StrictUtf8Only) {
   for (const auto& c : cases) EXPECT_EQ(IsUtf8(c.text), c.utf8) << c.text;
 }
 
-TEST(PageCharset, TheMarkOnlyOnAPageOfUtf8ThatIsNotAllAscii) {
+TEST(PageCharset, TheMarkWhenTheTextsAndMostNamesBeyondAsciiAreUtf8) {
   const struct {
     const char* what;
     void (*set)(PageRequest&);
     bool mark;
+    std::string_view date = "2026\xE5\xB9\xB4";  // Stamped when the request says so.
   } cases[] = {
       {"ASCII only", [](PageRequest&) {}, false},
       {"UTF-8 title", [](PageRequest& r) { r.Title = "\xE5\xA4\x8F"; }, true},
       {"UTF-8 name", [](PageRequest& r) { r.Names[0] = "\xE8\xA1\xA8.jpg"; }, true},
       {"UTF-8 date", [](PageRequest& r) { r.StampDate = true; }, true},
-      {"typed text not UTF-8",
+      {"a typed text not UTF-8",
        [](PageRequest& r) {
          r.Title = "\xE5\xA4\x8F";
          r.LowerComment = "\x95\x5C";
        },
        false},
-      {"a name not UTF-8",
+      {"a wallpaper not UTF-8, every name UTF-8",
+       [](PageRequest& r) {
+         r.Wallpaper = "\xC0\xAF.gif";
+         r.Names = {"\xE8\xA1\xA8.jpg", "\xE8\xA1\xA8.zip"};
+       },
+       false},
+      {"the date not UTF-8",
+       [](PageRequest& r) {
+         r.StampDate = true;
+         r.Title = "\xE5\xA4\x8F";
+       },
+       false, "2026\xC7"},
+      {"a stray name not UTF-8: half the names beyond ASCII are",
+       [](PageRequest& r) {
+         r.Title = "\xE5\xA4\x8F";
+         r.Names = {"\xE8\xA1\xA8.jpg", "a.jpg", "latin1-\xE9.jpg"};
+         r.FileCount = 3;
+       },
+       true},
+      {"most names beyond ASCII not UTF-8",
+       [](PageRequest& r) {
+         r.Names = {"\xE8\xA1\xA8.jpg", "n\xFF.gif", "m\xFE.zip"};
+         r.FileCount = 3;
+       },
+       false},
+      {"a UTF-8 title does not outvote the names",
        [](PageRequest& r) {
          r.Title = "\xE5\xA4\x8F";
          r.Names[0] = "n\xFF.gif";
        },
        false},
-      {"a skipped name not UTF-8 is not on the page",
+      {"a skipped name is not on the page",
        [](PageRequest& r) {
          r.Title = "\xE5\xA4\x8F";
          r.Names[0] = "n\xFF.bak";
@@ -75,11 +101,51 @@ TEST(PageCharset, TheMarkOnlyOnAPageOfUtf8ThatIsNotAllAscii) {
     c.set(request);
     for (int size_index = 0; size_index < 4; ++size_index) {
       request.SizeIndex = size_index;
-      const std::string page = RenderPage(request, "2026\xE5\xB9\xB4");
+      const std::string page = RenderPage(request, c.date);
       const std::string_view first = c.mark ? "\xEF\xBB\xBF<HTML>\r\n" : "<HTML>\r\n";
       EXPECT_EQ(page.rfind(first, 0), 0u) << c.what;
     }
   }
+}
+
+// A raw byte from 0x80 up keeps its value only where the browser reads the
+// page as UTF-8 and the name is UTF-8; everywhere else it is escaped.
+TEST(PageCharset, AddressesKeepHighBytesOnlyForUtf8NamesOnAMarkedPage) {
+  const struct {
+    const char* what;
+    std::vector<std::string> names;
+    std::string title;
+    std::vector<std::string_view> written;
+  } cases[] = {
+      {"marked, with a stray name",
+       {"\xE8\xA1\xA8.jpg", "latin1-\xE9.jpg"},
+       "\xE5\xA4\x8F",
+       {"SRC=\"\xE8\xA1\xA8.jpg\"", "SRC=\"latin1-%E9.jpg\" ALT=\"latin1-\xE9.jpg\""}},
+      {"unmarked: most names not UTF-8",
+       {"\xE8\xA1\xA8.jpg", "n\xFF.gif", "m\xFE.zip"},
+       "",
+       {"SRC=\"%E8%A1%A8.jpg\" ALT=\"\xE8\xA1\xA8.jpg\"", "SRC=\"n%FF.gif\"",
+        "HREF=\"m%FE.zip\"><FONT SIZE=4>m\xFE.zip"}},
+      {"unmarked: a title not UTF-8", {"\xE8\xA1\xA8.jpg"}, "caf\xE9", {"SRC=\"%E8%A1%A8.jpg\""}},
+  };
+  for (const auto& c : cases) {
+    PageRequest request = RequestWith({});
+    request.Names = c.names;
+    request.FileCount = static_cast<std::int32_t>(c.names.size());
+    request.Title = c.title;
+    request.SizeIndex = 0;
+    const std::string page = RenderPage(request);
+    for (const std::string_view written : c.written) {
+      EXPECT_NE(page.find(written), std::string::npos) << c.what << ": " << written;
+    }
+  }
+
+  // A page of ASCII is not read as UTF-8 either: a thumbnail folder named
+  // after a page beyond ASCII is escaped in it.
+  PageRequest request = RequestWith({"a.jpg"});
+  request.SizeIndex = 1;
+  request.ThumbnailSources = {"\xE8\xA1\xA8_thumbs/a.jpg.jpg"};
+  EXPECT_NE(RenderPage(request).find("SRC=\"%E8%A1%A8_thumbs/a.jpg.jpg\""), std::string::npos);
 }
 
 TEST(PageCharset, TheMarkIsTheOnlyByteAdded) {
@@ -104,12 +170,6 @@ TEST(PageCharset, NamesTheFirstTextThatIsNotUtf8InPageOrder) {
   EXPECT_EQ(charset.first_not_utf8->what, "name");
   EXPECT_EQ(charset.first_not_utf8->text, "n\xFF.gif");
   EXPECT_FALSE(charset.ascii_only);
-
-  // On that page, no address keeps a raw high byte: the browser's guess
-  // would change it.
-  const std::string page = RenderPage(request);
-  EXPECT_NE(page.find("SRC=\"n%FF.gif\""), std::string::npos);
-  EXPECT_NE(page.find("HREF=\"m%FE.zip\""), std::string::npos);
 
   request.Wallpaper = "\xC0\xAF.gif";
   charset = InspectPageCharset(request, "");

@@ -26,13 +26,17 @@ TEST(PageStream, LineFeedsBecomeCrLfAndNothingElseChanges) {
   EXPECT_EQ(Written([](PageStream& o) { o.Write(""); }), "");
 }
 
-TEST(PageStream, NamesKeepEveryByteButTheThreeThatBreakMarkup) {
+TEST(PageStream, NamesKeepEveryByteButThoseMarkupWouldRead) {
   const struct {
     std::string_view name;
     std::string_view written;
   } cases[] = {
       {"\"><script>alert(1)</script>.jpg", "&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;.jpg"},
-      {"a&b #1 %41.jpg", "a&b #1 %41.jpg"},
+      // A name that spells a character reference shows as spelt.
+      {"a&copy.jpg", "a&amp;copy.jpg"},
+      {"javascript&#58;alert(1).jpg", "javascript&amp;#58;alert(1).jpg"},
+      {"&amp;&lt;", "&amp;amp;&amp;lt;"},
+      {"#1 %41 50%.jpg", "#1 %41 50%.jpg"},
       {"\x95\x5C\xFF\xFE.gif", "\x95\x5C\xFF\xFE.gif"},
       {"two\nlines", "two\r\nlines"},
       {"'single'", "'single'"},
@@ -51,10 +55,21 @@ TEST(PageStream, AddressesEscapeWhatWouldSendTheLinkElsewhere) {
   } cases[] = {
       // Kept: the worked examples' names, and what the address reads as written.
       {"a.jpg", "a.jpg"},
-      {"my photo & #1 %41 ~!$'()*+,;=@[]^`{|}.jpg", "my photo & #1 %41 ~!$'()*+,;=@[]^`{|}.jpg"},
-      {"\xE8\xA1\xA8 caf\xC3\xA9 \xF0\x9F\x98\x80.jpg", "\xE8\xA1\xA8 caf\xC3\xA9 \xF0\x9F\x98\x80.jpg"},
-      // Markup bytes: entities, as in every other place.
-      {"\"<b>.jpg", "&quot;&lt;b&gt;.jpg"},
+      {"my photo ~!$'()*+,;=@[]^`{|}.jpg", "my photo ~!$'()*+,;=@[]^`{|}.jpg"},
+      {"\xE8\xA1\xA8 caf\xC3\xA9 \xF0\x9F\x98\x80.jpg",
+       "\xE8\xA1\xA8 caf\xC3\xA9 \xF0\x9F\x98\x80.jpg"},
+      // Markup bytes: escaped, so no character reference, attribute end or
+      // tag can form inside an address.
+      {"\"<b>.jpg", "%22%3Cb%3E.jpg"},
+      {"javascript&#58;alert(1).jpg", "javascript%26%2358;alert(1).jpg"},
+      {"javascript&colon;alert(1).jpg", "javascript%26colon;alert(1).jpg"},
+      {"&#47;&#47;evil.example&#47;x.jpg", "%26%2347;%26%2347;evil.example%26%2347;x.jpg"},
+      {"a&copy.jpg", "a%26copy.jpg"},
+      // A fragment, and escapes the browser or the server would undo.
+      {"#1.jpg", "%231.jpg"},
+      {"100%41.jpg", "100%2541.jpg"},
+      {"50%.jpg", "50%25.jpg"},
+      {"%", "%25"},
       // Control bytes, which browsers strip from addresses.
       {std::string_view("\x01\t\n\r\x1B\x1F\x7F.jpg", 11), "%01%09%0A%0D%1B%1F%7F.jpg"},
       // A scheme, a path of another host, a query.
@@ -80,9 +95,9 @@ TEST(PageStream, AddressesEscapeWhatWouldSendTheLinkElsewhere) {
   }
 }
 
-TEST(PageStream, OnAPageThatIsNotUtf8AddressesKeepNoHighByte) {
+TEST(PageStream, OnAPageNotReadAsUtf8AddressesKeepNoHighByte) {
   EXPECT_EQ(Written([](PageStream& o) {
-              o.SetPageIsUtf8(false);
+              o.SetReadAsUtf8(false);
               o.WriteAddress("\xE8\xA1\xA8 a:b.jpg");
               o.Write(" ");
               o.WriteName("\xE8\xA1\xA8");

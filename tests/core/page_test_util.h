@@ -31,8 +31,9 @@ inline std::string Crlf(std::string_view text) {
   return out;
 }
 
-// A file name as the page writes it: the bytes that could end an attribute
-// or open a tag as entities, line feeds as CR LF, the rest as it is.
+// A file name as the page shows it: the bytes that could end an attribute,
+// open a tag or start a character reference as entities, line feeds as
+// CR LF, the rest as it is.
 inline std::string NameAsWritten(std::string_view name) {
   std::string out;
   for (char c : name) {
@@ -46,6 +47,9 @@ inline std::string NameAsWritten(std::string_view name) {
       case '>':
         out += "&gt;";
         break;
+      case '&':
+        out += "&amp;";
+        break;
       case '\n':
         out += "\r\n";
         break;
@@ -56,22 +60,23 @@ inline std::string NameAsWritten(std::string_view name) {
   return out;
 }
 
-// A file name as the page writes it into SRC and HREF: as NameAsWritten,
-// except that control bytes, '\\', ':', '?', a blank at either end and, when
-// the name or the page is not UTF-8, every byte from 0x80 up are written as
-// %XX.
-inline std::string AddressAsWritten(std::string_view name, bool page_is_utf8 = true) {
-  const bool utf8 = page_is_utf8 && IsUtf8(name);
+// A file name as the page writes it into SRC and HREF: as it is, except
+// that control bytes, '\\', ':', '?', '#', '%', '&', '"', '<', '>', a blank
+// at either end and, when the name is not UTF-8 or the page is not read as
+// UTF-8, every byte from 0x80 up are written as %XX.
+inline std::string AddressAsWritten(std::string_view name, bool read_as_utf8 = true) {
+  constexpr std::string_view kAlwaysEscaped = "\\:?#%&\"<>";
+  const bool utf8 = read_as_utf8 && IsUtf8(name);
   std::string out;
   for (std::size_t i = 0; i < name.size(); ++i) {
     const auto byte = static_cast<unsigned char>(name[i]);
     const bool edge_blank = byte == ' ' && (i == 0 || i + 1 == name.size());
-    if (byte < 0x20 || byte == 0x7F || byte == '\\' || byte == ':' || byte == '?' || edge_blank ||
-        (byte >= 0x80 && !utf8)) {
+    if (byte < 0x20 || byte == 0x7F || kAlwaysEscaped.find(name[i]) != kAlwaysEscaped.npos ||
+        edge_blank || (byte >= 0x80 && !utf8)) {
       static constexpr char kHex[] = "0123456789ABCDEF";
       out += {'%', kHex[byte / 16], kHex[byte % 16]};
     } else {
-      out += NameAsWritten(name.substr(i, 1));
+      out += name[i];
     }
   }
   return out;

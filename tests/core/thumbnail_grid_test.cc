@@ -120,7 +120,7 @@ TEST(WriteThumbnailGrid, ThumbnailSourcesChangeOnlyTheImgSrc) {
   const std::string a =
       "<TD><A HREF=\"a.jpg\"><IMG SRC=\"DSC_thumbs/a.jpg.jpg\" ALT=\"a.jpg\"" + CellEnd(2);
   const std::string b =
-      "<TD><A HREF=\"b&quot;c.gif\"><IMG SRC=\"DSC_thumbs/b&quot;c.gif.jpg\" "
+      "<TD><A HREF=\"b%22c.gif\"><IMG SRC=\"DSC_thumbs/b%22c.gif.jpg\" "
       "ALT=\"b&quot;c.gif\"" +
       CellEnd(2);
   EXPECT_EQ(

@@ -26,8 +26,10 @@ Q_DECLARE_METATYPE(lumenfold::Choices)
 
 namespace lumenfold {
 
-// Which folder the page is made for.
-enum FolderNames { kPlainNames, kHostileNames, kHostileNamesNotUtf8 };
+// Which folder the page is made for: plain names, or names that a link could
+// mistake for another file, a scheme or a host, with beside them no name in
+// another encoding, one, or more of them than of UTF-8 names.
+enum FolderNames { kPlainNames, kHostileNames, kHostileNamesOneLatin1, kHostileNamesMostlyLatin1 };
 
 class PageLikeCliTest : public QObject, private testing::WindowFixture {
   Q_OBJECT
@@ -116,7 +118,8 @@ class PageLikeCliTest : public QObject, private testing::WindowFixture {
       hostile.size = size;
       const QByteArray row = "hostile names, size " + QByteArray::number(size);
       QTest::newRow(row + ", all UTF-8") << hostile << false << int{kHostileNames};
-      QTest::newRow(row + ", one not UTF-8") << hostile << false << int{kHostileNamesNotUtf8};
+      QTest::newRow(row + ", one Latin-1") << hostile << false << int{kHostileNamesOneLatin1};
+      QTest::newRow(row + ", mostly Latin-1") << hostile << false << int{kHostileNamesMostlyLatin1};
     }
   }
   void sameBytes() {
@@ -126,13 +129,14 @@ class PageLikeCliTest : public QObject, private testing::WindowFixture {
     if (page_only) {
       test::WriteFile(*dir_ / "DSC.htm", "old");
     } else if (names != kPlainNames) {
-      // Names that a link could mistake for another file, a scheme or a host.
       testing::Touch(*dir_, {" lead.jpg", "lead.jpg", "a:b.jpg", "back\\slash.jpg", "what?.jpg",
                              "tab\there.jpg", "line\nfeed.gif", "javascript:alert(1).jpg",
                              "http:evil.example.jpg", "\\\\evil.example\\x.jpg", "q\"<b>.gif",
+                             "javascript&#58;alert(1).jpg", "a&copy.jpg", "50%.jpg",
                              "\xE8\x8A\xB1\xE7\x81\xAB.jpg", "#hash.jpg", "100%41.jpg", "trail.jpg ",
                              "esc\x1B.zip", "DSC.htm"});
-      if (names == kHostileNamesNotUtf8) testing::Touch(*dir_, {"latin1-\xE9.jpg"});
+      if (names != kHostileNames) testing::Touch(*dir_, {"latin1-\xE9.jpg"});
+      if (names == kHostileNamesMostlyLatin1) testing::Touch(*dir_, {"caf\xE9.zip"});
     } else {
       testing::Touch(*dir_, {"a.jpg", "IMG_10.JPG", "IMG_2.jpeg", "b c.gif", "n\xFF.gif",
                              "\xE8\xA1\xA8.jpg", "p.htm", "z.zip", "z.bak", "DSC.htm"});
@@ -152,7 +156,8 @@ class PageLikeCliTest : public QObject, private testing::WindowFixture {
     QCOMPARE(by_window, by_cli);
     if (names != kPlainNames) {
       QVERIFY(by_window.find("SRC=\"%20lead.jpg\"") != std::string::npos);
-      QCOMPARE(by_window.rfind("\xEF\xBB\xBF<HTML>", 0) == 0, names == kHostileNames);
+      QVERIFY(by_window.find("SRC=\"a%26copy.jpg\"") != std::string::npos);
+      QCOMPARE(by_window.rfind("\xEF\xBB\xBF<HTML>", 0) == 0, names != kHostileNamesMostlyLatin1);
     }
   }
 

@@ -1,5 +1,5 @@
-// The page's character set: whether its texts are UTF-8, and so whether the
-// page file starts with the UTF-8 byte order mark.
+// The page's character set: whether browsers are to read it as UTF-8, and so
+// whether the page file starts with the UTF-8 byte order mark.
 //
 // The page declares no character set in its markup, and browsers no longer
 // guess UTF-8: a page served without a charset is read as windows-1252. The
@@ -8,6 +8,7 @@
 #ifndef LUMENFOLD_PAGE_CHARSET_H_
 #define LUMENFOLD_PAGE_CHARSET_H_
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -22,10 +23,20 @@ struct PageText {
 };
 
 struct PageCharset {
-  bool ascii_only = true;                  // No byte from 0x80 up anywhere.
+  bool ascii_only = true;  // No byte from 0x80 up anywhere.
+  bool texts_utf8 = true;  // The typed texts and the date.
+  // The names the page shows that hold a byte from 0x80 up: those that are
+  // UTF-8 and those that are not.
+  std::size_t utf8_names = 0;
+  std::size_t other_names = 0;
   std::optional<PageText> first_not_utf8;  // In page order; none when all are UTF-8.
-  // The mark goes only on a page that needs it and is whole UTF-8.
-  bool NeedsByteOrderMark() const { return !ascii_only && !first_not_utf8; }
+
+  // The typed texts are markup and go out as they are, so a page read as
+  // UTF-8 must have them in UTF-8. A name is only shown: one in another
+  // encoding shows a U+FFFD on a page that otherwise reads right, and its
+  // link is escaped and works. So the mark goes on a page beyond ASCII whose
+  // texts are UTF-8 and at least half of whose names beyond ASCII are too.
+  bool NeedsByteOrderMark() const { return !ascii_only && texts_utf8 && utf8_names >= other_names; }
 };
 
 // Looks at every text the page for `request` will hold (its literals are

@@ -44,25 +44,28 @@ class PageStream {
   // A literal or a typed text, byte for byte.
   void Write(std::string_view text);
 
-  // A file name from the folder. '"', '<' and '>' are written as "&quot;",
-  // "&lt;" and "&gt;", so that no name can end an attribute or open a tag;
-  // every other byte stays as it is.
+  // A file name from the folder, shown as text or as ALT. '"', '<', '>' and
+  // '&' are written as "&quot;", "&lt;", "&gt;" and "&amp;", so that no name
+  // can end an attribute, open a tag or spell a character reference: the
+  // page shows each name as itself. Every other byte stays as it is.
   void WriteName(std::string_view name);
 
   // A file name as a relative address (SRC, HREF), so that the link reaches
-  // that very file and nothing else. As WriteName, and besides written as '%'
-  // and two upper-case hex digits: control bytes, which browsers drop from
-  // addresses; '\', ':' and '?', which would make a path, a scheme or a
-  // query of the name; a blank that starts or ends the name, which browsers
-  // trim; and, in a name that is not UTF-8 or on a page that is not, every
-  // byte from 0x80 up, which the browser would otherwise decode as another
-  // encoding and re-encode. '#' and '%' stay as they are.
+  // that very file and nothing else. Written as '%' and two upper-case hex
+  // digits: control bytes, which browsers drop from addresses; '\', ':' and
+  // '?', which would make a path, a scheme or a query of the name; '#', which
+  // would start a fragment; '%', which would start an escape; '&', '"', '<'
+  // and '>', which the markup around the address would read first; a blank
+  // that starts or ends the name, which browsers trim; and, in a name that is
+  // not UTF-8 or on a page not read as UTF-8, every byte from 0x80 up, which
+  // the browser would otherwise decode as another encoding and re-encode.
+  // So an address holds no markup, and undoing its escapes gives the name.
   void WriteAddress(std::string_view name);
 
-  // Whether the page as a whole is UTF-8 (true until told otherwise). A page
-  // that is not is read in a guessed encoding, in which no raw byte from
-  // 0x80 up in an address keeps its value.
-  void SetPageIsUtf8(bool utf8) { page_is_utf8_ = utf8; }
+  // Whether browsers read the page as UTF-8 (true until told otherwise). A
+  // page they do not is read in a guessed encoding, in which no raw byte
+  // from 0x80 up in an address keeps its value.
+  void SetReadAsUtf8(bool utf8) { read_as_utf8_ = utf8; }
 
   // Hands the buffered bytes to the sink. True while nothing has failed.
   bool Flush();
@@ -89,7 +92,7 @@ class PageStream {
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
   Status status_;
-  bool page_is_utf8_ = true;
+  bool read_as_utf8_ = true;
 };
 
 }  // namespace lumenfold
