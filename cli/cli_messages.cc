@@ -4,10 +4,16 @@
 
 namespace lumenfold::cli {
 
-// The whole line is shown safely: names and the system's reasons (which
-// may quote a name) alike.
+std::string MessageLine(std::string_view text) {
+  return std::string(kProgramName) + ": " + Shown(text) + "\n";
+}
+
+void PrintMessage(std::FILE* out, std::string_view text) {
+  std::fputs(MessageLine(text).c_str(), out);
+}
+
 void PrintWarning(std::FILE* out, std::string_view text) {
-  std::fprintf(out, "lumenfold-cli: warning: %s\n", Shown(text).c_str());
+  PrintMessage(out, "warning: " + std::string(text));
 }
 
 }  // namespace lumenfold::cli

@@ -6,7 +6,7 @@
 
 #include "lumenfold/generate.h"
 #include "lumenfold/name_rules.h"
-#include "terminal_text.h"
+#include "cli_messages.h"
 
 namespace lumenfold::cli {
 namespace {
@@ -36,7 +36,7 @@ CLI::Option* AddChoice(CLI::App& app, const std::string& name,
 // CLI11 quotes arguments in its errors as they were typed: shown like the
 // program's other messages, no argument can steer the terminal.
 std::string FailureMessage(const CLI::App* /*app*/, const CLI::Error& error) {
-  return "lumenfold-cli: " + Shown(error.what()) + "\nRun with --help for more information.\n";
+  return MessageLine(error.what()) + "Run with --help for more information.\n";
 }
 
 // "" or "dir/" would give a page called ".htm" in some folder, and "." or
@@ -51,7 +51,7 @@ bool NamesNoFile(std::string_view output) {
 std::optional<CliOptions> ParseCommandLine(int argc, char** argv, int* exit_code) {
   CliOptions options;
   PageRequest& page = options.page;
-  CLI::App app("Writes an HTML album page for a folder of pictures.", "lumenfold-cli");
+  CLI::App app("Writes an HTML album page for a folder of pictures.", kProgramName);
   app.failure_message(FailureMessage);
   app.set_version_flag("-V,--version", "lumenfold-cli " LUMENFOLD_VERSION);
   app.add_option("FOLDER", options.folder, "The folder of pictures")->required();
@@ -90,8 +90,7 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, int* exit_code
     return std::nullopt;
   }
   if (options.output && NamesNoFile(*options.output)) {
-    std::fprintf(stderr, "lumenfold-cli: --output \"%s\" names no file\n",
-                 Shown(*options.output).c_str());
+    PrintMessage(stderr, "--output \"" + *options.output + "\" names no file");
     *exit_code = 2;
     return std::nullopt;
   }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <thread>
 
+#include "cli_messages.h"
 #include "cli_options.h"
 #include "lumenfold/folder_scan.h"
 #include "lumenfold/generate.h"
@@ -12,7 +13,6 @@
 #include "lumenfold/page_charset.h"
 #include "lumenfold/posix_file_system.h"
 #include "lumenfold/system_date.h"
-#include "terminal_text.h"
 #include "terminal_ui.h"
 #include "lumenfold/thumbnail_room.h"
 #include "owner_identity.h"
@@ -32,11 +32,10 @@ std::string FolderText(const std::string& folder) {
 // fraction of its pictures that looks whole: nothing is written then.
 int ReportScanFailure(const Status& status, const std::string& folder) {
   if (status.op() == Status::Op::kReadFolder) {
-    std::fprintf(stderr, "lumenfold-cli: reading %s failed part way: %s; nothing was written\n",
-                 Shown(folder).c_str(), status.reason().c_str());
+    PrintMessage(stderr,
+                 "reading " + folder + " failed part way: " + status.reason() + "; nothing was written");
   } else {
-    std::fprintf(stderr, "lumenfold-cli: cannot read %s: %s\n", Shown(folder).c_str(),
-                 status.reason().c_str());
+    PrintMessage(stderr, "cannot read " + folder + ": " + status.reason());
   }
   return 1;
 }
@@ -59,15 +58,12 @@ void WarnAboutCharset(const PageRequest& page, std::string_view date_text) {
   const auto text = charset.first_not_utf8;
   if (!text) return;
   if (charset.NeedsByteOrderMark()) {
-    std::fprintf(stderr,
-                 "lumenfold-cli: warning: the page is UTF-8, so browsers show \"\xEF\xBF\xBD\" "
-                 "in names that are not: the name \"%s\" is not UTF-8\n",
-                 Shown(text->text).c_str());
+    PrintWarning(stderr, "the page is UTF-8, so browsers show \"\xEF\xBF\xBD\" in names that are not: "
+                         "the name \"" + std::string(text->text) + "\" is not UTF-8");
   } else {
-    std::fprintf(stderr,
-                 "lumenfold-cli: warning: the page is not UTF-8, so browsers may show it "
-                 "wrongly: the %s \"%s\" is not UTF-8\n",
-                 std::string(text->what).c_str(), Shown(text->text).c_str());
+    PrintWarning(stderr, "the page is not UTF-8, so browsers may show it wrongly: the " +
+                             std::string(text->what) + " \"" + std::string(text->text) +
+                             "\" is not UTF-8");
   }
 }
 
@@ -78,10 +74,9 @@ std::optional<FixedDate> PageDate(const PageRequest& page) {
   if (!page.StampDate) return FixedDate(std::string());
   const std::optional<SystemDate> date = DateFromEnvironment();
   if (date) return FixedDate(date->ShortDate());
-  std::fprintf(stderr,
-               "lumenfold-cli: --stamp-date: %s \"%s\" is not a whole number of seconds "
-               "giving a year from 1970 to 9999\n",
-               kSourceDateEpoch, Shown(std::getenv(kSourceDateEpoch)).c_str());
+  PrintMessage(stderr, std::string("--stamp-date: ") + kSourceDateEpoch + " \"" +
+                           std::getenv(kSourceDateEpoch) +
+                           "\" is not a whole number of seconds giving a year from 1970 to 9999");
   return std::nullopt;
 }
 
@@ -97,8 +92,7 @@ int Run(CliOptions options) {
   const std::string path =
       OutputPathFor(options.output.value_or(folder + std::string(kDefaultPageName)), save_filter);
   if (std::string reason; !ActAsOwnerOf(std::string(FolderPart(path)), &reason)) {
-    std::fprintf(stderr, "lumenfold-cli: cannot act as the owner of the page's folder: %s\n",
-                 reason.c_str());
+    PrintMessage(stderr, "cannot act as the owner of the page's folder: " + reason);
     return 1;
   }
   PosixFileSystem fs;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "cli_messages.h"
 #include "terminal_text.h"
 
 namespace lumenfold::cli {
@@ -25,40 +26,37 @@ std::string ReadLine(std::FILE* in) {
 bool TerminalUi::ConfirmOverwrite(const std::string& path) {
   if (yes_) return true;
   if (!interactive_ || !isatty(fileno(in_))) {
-    std::fprintf(err_, "lumenfold-cli: %s exists; kept it (use --yes to replace it)\n",
-                 Shown(path).c_str());
+    PrintMessage(err_, path + " exists; kept it (use --yes to replace it)");
     return false;
   }
   std::fprintf(err_, "%s exists. Overwrite it? [y/N] ", Shown(path).c_str());
   std::fflush(err_);
   if (IsYes(ReadLine(in_))) return true;
-  std::fprintf(err_, "lumenfold-cli: kept %s\n", Shown(path).c_str());
+  PrintMessage(err_, "kept " + path);
   return false;
 }
 
 void TerminalUi::Report(const GenerateResult& result) {
   switch (result.outcome) {
     case GenerateOutcome::kNothingToProcess:
-      std::fprintf(err_, "lumenfold-cli: no file to process in %s\n", Shown(folder_).c_str());
+      PrintMessage(err_, "no file to process in " + folder_);
       break;
     case GenerateOutcome::kDeclined:
       break;
     case GenerateOutcome::kOpenError:
-      std::fprintf(err_, "lumenfold-cli: cannot write %s: %s\n", Shown(path_).c_str(),
-                   result.status.reason().c_str());
+      PrintMessage(err_, "cannot write " + path_ + ": " + result.status.reason());
       break;
     case GenerateOutcome::kWriteError:
-      std::fprintf(err_, "lumenfold-cli: writing %s failed: %s; no page was replaced\n",
-                   Shown(path_).c_str(), result.status.reason().c_str());
+      PrintMessage(err_,
+                   "writing " + path_ + " failed: " + result.status.reason() + "; no page was replaced");
       break;
     case GenerateOutcome::kDone:
       if (quiet_) break;
       WarnAboutReplacedFile(result);
       if (!result.folder_sync.ok()) {
-        std::fprintf(err_, "lumenfold-cli: warning: syncing the folder of %s failed: %s\n",
-                     Shown(path_).c_str(), result.folder_sync.reason().c_str());
+        PrintWarning(err_, "syncing the folder of " + path_ + " failed: " + result.folder_sync.reason());
       }
-      std::fprintf(err_, "lumenfold-cli: wrote %s\n", Shown(path_).c_str());
+      PrintMessage(err_, "wrote " + path_);
       break;
   }
 }
@@ -77,7 +75,7 @@ void TerminalUi::WarnAboutReplacedFile(const GenerateResult& result) {
     what += "its owner and group could not be kept";
   }
   if (what.empty()) return;
-  std::fprintf(err_, "lumenfold-cli: warning: replaced %s: %s\n", Shown(path_).c_str(), what.c_str());
+  PrintWarning(err_, "replaced " + path_ + ": " + what);
 }
 
 }  // namespace lumenfold::cli
