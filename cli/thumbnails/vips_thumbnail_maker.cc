@@ -18,7 +18,7 @@ using vips::VImage;
 
 // What the pictures being decoded at once may take between them; a run
 // stays well under 512 MB with libvips' own needs on top.
-constexpr std::uint64_t kDecodeBudget = 384ull << 20;
+constexpr std::uint64_t kDecodeBudget = 320ull << 20;
 
 // The loaders of the pictures a page shows (what browsers display); a file
 // that holds anything else gets no thumbnail, whatever its name says.
@@ -100,19 +100,21 @@ bool Integer(const VImage& header, const char* field) {
   return header.get_typeof(field) != 0 && header.get_int(field) != 0;
 }
 
-// What decoding the picture described by `header` may take. GIF frames,
-// interlaced PNG, progressive JPEG and WebP are decoded whole before they
-// are shrunk; everything else a few lines at a time.
+// What decoding the picture described by `header` may take, as measured
+// with libvips 8.14: GIF frames, interlaced PNG, progressive JPEG and WebP
+// are decoded whole before they are shrunk; everything else a few lines at
+// a time.
 std::uint64_t DecodeCost(std::string_view loader, const VImage& header) {
   const auto width = static_cast<std::uint64_t>(header.width());
   const auto height = static_cast<std::uint64_t>(header.height());
   const auto sample = static_cast<std::uint64_t>(
       vips_format_sizeof(header.format()) * static_cast<std::size_t>(header.bands()));
-  const bool whole = loader == "gifload_source" || loader == "webpload_source" ||
-                     (loader == "pngload_source" && Integer(header, "interlaced")) ||
-                     (loader == "jpegload_source" && Integer(header, "jpeg-multiscan"));
   if (loader == "gifload_source") return width * height * 6;  // Frame, previous frame, output.
-  if (whole) return width * height * (sample + 2);
+  if (loader == "webpload_source") return width * height * (sample + 2);
+  if (loader == "pngload_source" && Integer(header, "interlaced"))
+    return width * height * (sample + 1);
+  if (loader == "jpegload_source" && Integer(header, "jpeg-multiscan"))
+    return width * height * sample;  // Coefficients, at two bytes for a shrunk sample.
   return std::min(height, std::uint64_t{256}) * width * sample * 2 + (8ull << 20);
 }
 
