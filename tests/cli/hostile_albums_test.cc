@@ -761,6 +761,29 @@ TEST_F(HostileAlbumTest, APictureOnlyRootMayReadGetsNoThumbnail) {
   }
 }
 
+// The owner's link leads root's run, as written, to a folder of root's:
+// the run is still the owner's, and so can neither write there nor read
+// root's pictures there, let alone publish thumbnails of them for all.
+TEST_F(HostileAlbumTest, AFolderOfRootsReachedThroughTheOwnersLinkIsNotWritten) {
+  const std::string roots = elsewhere_ + "roots-album/";
+  ASSERT_EQ(mkdir(roots.c_str(), 0755), 0);
+  SaveJpeg(Solid(80, 60, kBlue), roots + "secret.jpg");
+  chmod((roots + "secret.jpg").c_str(), 0600);
+  ASSERT_TRUE(owner_.Does([&] {
+    return symlink(roots.c_str(), In("pictures").c_str()) == 0 &&
+           symlink(elsewhere_.c_str(), In("via").c_str()) == 0;
+  }));
+  const std::string ways[] = {In("pictures/"), In("via/roots-album/")};
+  for (const std::string& way : ways) {
+    SCOPED_TRACE(way);
+    CliSetup setup;
+    setup.timeout = kHang;
+    const CliRun run = test::RunCli({"--thumbnails", "-y", way}, setup);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(VisibleFilesIn(roots), std::vector<std::string>{"secret.jpg"});
+  }
+}
+
 TEST_F(HostileAlbumTest, EverythingTheRunMakesIsTheOwners) {
   Picture("a.jpg");
   Picture("b.jpg");
