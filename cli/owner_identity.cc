@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -31,18 +32,44 @@ std::vector<gid_t> GroupsOf(uid_t user, gid_t* primary) {
   return groups;
 }
 
+// The owner of the deepest part of `folder`, as written, that root does not
+// own, with that part's group; 0 when root owns every part. A link is a
+// part of its own: whoever owns it chose where the path leads.
+uid_t DeepestOtherOwner(const std::string& folder, gid_t* group) {
+  std::string path = folder;
+  if (path.empty() || path[0] != '/') {
+    char here[PATH_MAX];
+    if (getcwd(here, sizeof here) == nullptr) return 0;
+    path = std::string(here) + "/" + path;
+  }
+  uid_t owner = 0;
+  for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+    struct stat st;
+    if (lstat(path.substr(0, end).c_str(), &st) == 0 && st.st_uid != 0) {
+      owner = st.st_uid;
+      *group = st.st_gid;
+    }
+    if (end == std::string::npos) return owner;
+  }
+}
+
 }  // namespace
 
 bool ActAsOwnerOf(const std::string& folder, std::string* reason) {
   if (geteuid() != 0) return true;
   struct stat st;
   if (stat(folder.empty() ? "." : folder.c_str(), &st) != 0) return true;  // Said later, as ever.
-  if (st.st_uid == 0) return true;
+  uid_t user = st.st_uid;
   gid_t group = st.st_gid;
-  const std::vector<gid_t> groups = GroupsOf(st.st_uid, &group);
+  // A folder of root's that the path reaches through a link or a folder of
+  // another user's is where that user chose to lead root, and could lead it
+  // anywhere else tomorrow: act as that user there too.
+  if (user == 0) user = DeepestOtherOwner(folder, &group);
+  if (user == 0) return true;
+  const std::vector<gid_t> groups = GroupsOf(user, &group);
   // Groups first: once the user is taken on, they can no longer be set.
   if (setgroups(groups.size(), groups.data()) != 0 || setresgid(group, group, group) != 0 ||
-      setresuid(st.st_uid, st.st_uid, st.st_uid) != 0) {
+      setresuid(user, user, user) != 0) {
     *reason = std::strerror(errno);
     return false;
   }

@@ -10,9 +10,11 @@
 namespace lumenfold::cli {
 
 // Unless the program runs as root and `folder` ("" for the current one) is
-// owned by root, gives up root for good and takes on the folder owner's
-// user, group and supplementary groups. False, with the reason, when that
-// cannot be done; the program must not go on then.
+// owned by root, and so is every folder and link on the way to it, gives up
+// root for good and takes on the user, group and supplementary groups of
+// the folder's owner (or, for a folder of root's, of the owner of the
+// deepest part of the way that root does not own). False, with the reason,
+// when that cannot be done; the program must not go on then.
 bool ActAsOwnerOf(const std::string& folder, std::string* reason);
 
 }  // namespace lumenfold::cli

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libutfcpp-dev
-  libvips-dev libvips-tools
+  libvips-dev libvips-tools zlib1g-dev
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n fonts-ipafont-gothic
   xvfb xauth imagemagick chromium desktop-file-utils nginx
 )

@@ -3,12 +3,14 @@
 #define LUMENFOLD_TESTS_CLI_RUN_CLI_H_
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -20,7 +22,10 @@
 namespace lumenfold::test {
 
 struct CliRun {
-  int status = -1;
+  int status = -1;         // The exit status; -1 when it did not exit.
+  int signal = 0;          // The signal that ended it, if one did.
+  bool timed_out = false;  // It ran past CliSetup::timeout and was killed.
+  long max_rss_kb = 0;     // The most memory it held at once.
   std::string out;
   std::string err;
 };
@@ -30,7 +35,10 @@ struct CliSetup {
   std::vector<std::string> environment;  // Added to LC_ALL=C and a fixed date.
   long file_size_limit = -1;             // Bytes any file may reach; -1: no limit.
   bool as_nobody = false;                // Drop root's privileges first.
+  uid_t as_user = 0;                     // Not root: become this user first,
+  gid_t as_group = 0;                    // of this group only.
   std::string program;                   // Another copy to run; empty: the one built.
+  std::chrono::seconds timeout{0};       // Killed after this long, as hung; 0: never.
 };
 
 namespace detail {
@@ -44,6 +52,9 @@ namespace detail {
     setrlimit(RLIMIT_FSIZE, &limit);
   }
   if (setup.as_nobody && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(95);
+  if (setup.as_user != 0 && (setgroups(1, &setup.as_group) != 0 || setgid(setup.as_group) != 0 ||
+                             setuid(setup.as_user) != 0))
+    _exit(95);
   setenv("LC_ALL", "C", 1);
   setenv("SOURCE_DATE_EPOCH", "1796947200", 1);  // 2026-12-11
   for (const std::string& variable : setup.environment) putenv(strdup(variable.c_str()));
@@ -82,26 +93,66 @@ inline bool WaitUntilWriting(pid_t pid, const std::string& folder) {
   }
 }
 
+// A run in the background, to be signalled while it works, then waited for.
 // Standard input is /dev/null, so the program sees no terminal.
-inline CliRun RunCli(const std::vector<std::string>& args, const CliSetup& setup = {}) {
-  TempDir capture;
-  const std::string out_path = capture / "out";
-  const std::string err_path = capture / "err";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int in = open("/dev/null", O_RDONLY);
-    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    detail::ExecCli(args, setup);
+class CliProcess {
+ public:
+  CliProcess(const std::vector<std::string>& args, const CliSetup& setup = {})
+      : timeout_(setup.timeout) {
+    const std::string out_path = capture_ / "out";
+    const std::string err_path = capture_ / "err";
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int in = open("/dev/null", O_RDONLY);
+      const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(in, 0);
+      dup2(out, 1);
+      dup2(err, 2);
+      detail::ExecCli(args, setup);
+    }
   }
-  CliRun run;
-  run.status = detail::WaitFor(pid);
-  run.out = ReadFile(out_path);
-  run.err = ReadFile(err_path);
-  return run;
+  CliProcess(const CliProcess&) = delete;
+  CliProcess& operator=(const CliProcess&) = delete;
+  ~CliProcess() {
+    if (pid_ > 0) Wait();
+  }
+
+  pid_t pid() const { return pid_; }
+
+  CliRun Wait() {
+    CliRun run;
+    int status = 0;
+    rusage usage{};
+    const auto deadline = std::chrono::steady_clock::now() + timeout_;
+    for (;;) {
+      const pid_t ended = wait4(pid_, &status, timeout_.count() > 0 ? WNOHANG : 0, &usage);
+      if (ended == pid_ || (ended < 0 && errno != EINTR)) break;
+      if (ended == 0 && std::chrono::steady_clock::now() >= deadline) {
+        run.timed_out = true;
+        kill(pid_, SIGKILL);
+        wait4(pid_, &status, 0, &usage);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    pid_ = -1;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    run.max_rss_kb = usage.ru_maxrss;
+    run.out = ReadFile(capture_ / "out");
+    run.err = ReadFile(capture_ / "err");
+    return run;
+  }
+
+ private:
+  TempDir capture_;
+  std::chrono::seconds timeout_;
+  pid_t pid_ = -1;
+};
+
+inline CliRun RunCli(const std::vector<std::string>& args, const CliSetup& setup = {}) {
+  return CliProcess(args, setup).Wait();
 }
 
 // Runs on a pseudo-terminal and types `answer` and Enter at the question;
