@@ -91,8 +91,8 @@ int Run(CliOptions options) {
   const int save_filter = options.html ? kHtmlSaveFilter : kHtmSaveFilter;
   const std::string path =
       OutputPathFor(options.output.value_or(folder + std::string(kDefaultPageName)), save_filter);
-  if (std::string reason; !ActAsOwnerOf(std::string(FolderPart(path)), &reason)) {
-    PrintMessage(stderr, "cannot act as the owner of the page's folder: " + reason);
+  if (std::string reason; !ActAsOwnerOf(std::string(FolderPart(path)), folder, &reason)) {
+    PrintMessage(stderr, "cannot act as the owner of the album: " + reason);
     return 1;
   }
   PosixFileSystem fs;

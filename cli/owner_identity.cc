@@ -53,18 +53,26 @@ uid_t DeepestOtherOwner(const std::string& folder, gid_t* group) {
   }
 }
 
-}  // namespace
-
-bool ActAsOwnerOf(const std::string& folder, std::string* reason) {
-  if (geteuid() != 0) return true;
+// The user `folder` belongs to, in the sense above; 0 for root's (or one
+// that cannot be looked at, which is said later, as ever).
+uid_t OwnerOf(const std::string& folder, gid_t* group) {
   struct stat st;
-  if (stat(folder.empty() ? "." : folder.c_str(), &st) != 0) return true;  // Said later, as ever.
-  uid_t user = st.st_uid;
-  gid_t group = st.st_gid;
+  if (stat(folder.empty() ? "." : folder.c_str(), &st) != 0) return 0;
+  *group = st.st_gid;
   // A folder of root's that the path reaches through a link or a folder of
   // another user's is where that user chose to lead root, and could lead it
   // anywhere else tomorrow: act as that user there too.
-  if (user == 0) user = DeepestOtherOwner(folder, &group);
+  return st.st_uid != 0 ? st.st_uid : DeepestOtherOwner(folder, group);
+}
+
+}  // namespace
+
+bool ActAsOwnerOf(const std::string& page_folder, const std::string& picture_folder,
+                  std::string* reason) {
+  if (geteuid() != 0) return true;
+  gid_t group = 0;
+  uid_t user = OwnerOf(page_folder, &group);
+  if (user == 0) user = OwnerOf(picture_folder, &group);
   if (user == 0) return true;
   const std::vector<gid_t> groups = GroupsOf(user, &group);
   // Groups first: once the user is taken on, they can no longer be set.

@@ -761,6 +761,24 @@ TEST_F(HostileAlbumTest, APictureOnlyRootMayReadGetsNoThumbnail) {
   }
 }
 
+// Root writes the page into a folder of its own from the owner's pictures
+// (-o into a web root, say): the run is the owner's all the same, so the
+// owner's link to a picture only root may read shows nothing of it.
+TEST_F(HostileAlbumTest, APageOfRootsFromTheOwnersPicturesShowsNothingTheOwnerCannotRead) {
+  SaveJpeg(Solid(80, 60, kBlue), elsewhere_ + "secret.jpg");
+  chmod((elsewhere_ + "secret.jpg").c_str(), 0600);
+  Picture("fine.jpg");
+  ASSERT_TRUE(owner_.Does(
+      [&] { return symlink((elsewhere_ + "secret.jpg").c_str(), In("secret.jpg").c_str()) == 0; }));
+  const std::string web = elsewhere_ + "web/";
+  ASSERT_EQ(mkdir(web.c_str(), 0755), 0);
+  CliSetup setup;
+  setup.timeout = kHang;
+  const CliRun run = test::RunCli({"--thumbnails", "-y", "-o", web + "DSC.htm", album_}, setup);
+  EXPECT_EQ(run.status, 1) << run.err;  // The owner may not write there.
+  EXPECT_EQ(VisibleFilesIn(web), std::vector<std::string>{});
+}
+
 // The owner's link leads root's run, as written, to a folder of root's:
 // the run is still the owner's, and so can neither write there nor read
 // root's pictures there, let alone publish thumbnails of them for all.
