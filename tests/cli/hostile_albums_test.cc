@@ -23,6 +23,7 @@
 #include <vips/vips8>
 
 #include "run_cli.h"
+#include "temp_file_name.h"
 
 namespace lumenfold {
 namespace {
@@ -218,6 +219,9 @@ std::size_t LinksTo(const std::string& target, const std::string& folder) {
 }
 
 // Hidden files being written, anywhere below `folder`.
+// The name a run of process `pid` on this machine gives a file it writes.
+std::string TempNameOf(pid_t pid) { return TempFileName({ThisProcess().host, pid}, 1); }
+
 std::vector<std::string> TempFilesBelow(const std::string& folder) {
   std::vector<std::string> found;
   std::error_code ignored;
@@ -455,7 +459,7 @@ TEST_F(HostileAlbumTest, ALinkInPlaceOfTheThumbnailFolderIsNotFollowed) {
   chmod(shared.c_str(), 0777);
   WriteFile(shared + ".lumenfold-thumbs", "lumenfold thumbnails 1\nprecious\t-\n");
   WriteFile(shared + "precious", kRootsBytes);
-  WriteFile(shared + ".lumenfold-" + std::to_string(DeadPid()) + "-1.tmp", kRootsBytes);
+  WriteFile(shared + TempNameOf(DeadPid()), kRootsBytes);
   const auto contents = [&shared] {
     std::map<std::string, std::size_t> hashes;
     for (const auto& entry : fs::directory_iterator(shared))
@@ -518,8 +522,8 @@ TEST_F(HostileAlbumTest, LinksAtTheNamesOfNewFilesLeadNowhere) {
     };
     for (const std::string& name : planted_in_folder) plant(Thumb(name));
     for (const std::string& name : planted_in_album) plant(In(name));
-    plant(Thumb(".lumenfold-" + std::to_string(DeadPid()) + "-1.tmp"));
-    plant(Thumb(".lumenfold-1-1.tmp"));  // Of a process that lives on.
+    plant(Thumb(TempNameOf(DeadPid())));
+    plant(Thumb(TempNameOf(1)));  // Of a process that lives on.
     Picture("c.jpg");                    // Something to make, so a record to write.
     const CliRun run = RunWriting(mode);
     EXPECT_EQ(run.status, 0) << run.err;
@@ -960,7 +964,7 @@ TEST_F(HostileAlbumTest, AKilledRunLeavesNothingTheNextRunShows) {
     ASSERT_EQ(busy->Wait().signal, SIGKILL);
     // What the kill leaves when it strikes while a file is named and
     // half-written.
-    const std::string torn = Thumb(".lumenfold-" + std::to_string(killed) + "-1.tmp");
+    const std::string torn = Thumb(TempNameOf(killed));
     WriteFile(torn, "\xFF\xD8\xFF half a thumbnail");
     GiveToOwner(torn);
 
