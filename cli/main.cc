@@ -13,6 +13,7 @@
 #include "lumenfold/page_charset.h"
 #include "lumenfold/posix_file_system.h"
 #include "lumenfold/system_date.h"
+#include "standard_output.h"
 #include "terminal_ui.h"
 #include "lumenfold/thumbnail_room.h"
 #include "owner_identity.h"
@@ -43,11 +44,12 @@ int ReportScanFailure(const Status& status, const std::string& folder) {
 // The names as they are, for programs: each ended by `end` (a line feed, or
 // a NUL byte so that names holding line feeds can be told apart).
 int PrintList(const ScanResult& scan, char end) {
+  CheckedOutput out(stdout);
   for (const std::string& name : scan.names) {
-    std::fwrite(name.data(), 1, name.size(), stdout);
-    std::fputc(end, stdout);
+    out.Write(name);
+    out.Write(std::string_view(&end, 1));
   }
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return out.Finish("the list");
 }
 
 // What a text that is not UTF-8 does to the page: on a page read as UTF-8,

@@ -41,31 +41,51 @@ class CliTest : public ::testing::Test {
 };
 
 // Each says what is wrong in one line, with the arguments it quotes in the
-// same safe form as names in every other message.
+// same safe form as names in every other message; an option that is close
+// to a known one is taken for a slip of the keyboard.
 TEST_F(CliTest, UsageErrorsExitWithTwo) {
+  const std::string usage = "Usage: lumenfold-cli [OPTIONS] FOLDER\n";
   const struct {
     std::vector<std::string> args;
     std::string said;  // The start of the first line, after "lumenfold-cli: ".
+    std::string then;  // The lines before "Run with --help ...".
   } cases[] = {
-      {{}, "FOLDER is required"},
-      {{"--colour", "purple", "x"}, "--colour: purple not in {"},
-      {{"--size", "5", "x"}, "--size: 5 not in {"},
-      {{"--filter", "png", "x"}, "--filter: png not in {"},
-      {{"--no-such-option", "x"}, "The following argument was not expected: --no-such-option"},
-      {{"a", "b"}, "The following argument was not expected: b"},
-      {{"-0", "x"}, "--null requires --list"},
-      {{"--thumbnails", "-s", "full", "x"}, "--thumbnails: needs --size 2, 3 or 4"},
-      {{"--colour", "pur\x1B[2Jple", "x"}, "--colour: pur\\x1b[2Jple not in {"},
-      {{"--x\x1B]0;pwned\x07", "x"},
-       "The following argument was not expected: --x\\x1b]0;pwned\\x07"},
+      {{}, "FOLDER is required\n", usage},
+      {{"-q", "-y"}, "FOLDER is required\n", usage},
+      {{"--colour", "purple", "x"}, "--colour: purple not in {", ""},
+      {{"--colour"}, "--colour: 1 required", ""},
+      {{"--size", "5", "x"}, "--size: 5 not in {", ""},
+      {{"--filter", "png", "x"}, "--filter: png not in {", ""},
+      {{"a", "b"}, "The following argument was not expected: b\n", ""},
+      {{"-0", "x"}, "--null requires --list\n", ""},
+      {{"--thumbnails", "-s", "full", "x"}, "--thumbnails: needs --size 2, 3 or 4", ""},
+      // Unknown options, and what they were close to.
+      {{"--colr", "red", "album"}, "unknown option --colr; did you mean --colour?\n", ""},
+      {{"--color=red", "x"}, "unknown option --color; did you mean --colour?\n", ""},
+      {{"--hmtl", "x"}, "unknown option --hmtl; did you mean --html?\n", ""},
+      {{"--tittle", "x"}, "unknown option --tittle; did you mean --title?\n", ""},
+      {{"--thumbnail", "x"}, "unknown option --thumbnail; did you mean --thumbnails?\n", ""},
+      {{"--out", "p.htm", "x"}, "unknown option --out; did you mean --output?\n", ""},
+      {{"x", "--lst"}, "unknown option --lst; did you mean --list?\n", ""},
+      {{"--no-such-option", "x"}, "unknown option --no-such-option\n", ""},
+      {{"--q", "x"}, "unknown option --q\n", ""},
+      {{"--sizes-of-all", "x"}, "unknown option --sizes-of-all\n", ""},
+      {{"-z", "x"}, "unknown option -z\n", ""},
+      {{"-qz", "x"}, "unknown option -z\n", ""},
+      // After "--" a leading dash is part of a name.
+      {{"--", "a", "-b"}, "The following arguments were not expected: -b", ""},
+      // Quoted safely.
+      {{"--colour", "pur\x1B[2Jple", "x"}, "--colour: pur\\x1b[2Jple not in {", ""},
+      {{"--x\x1B]0;pwned\x07", "x"}, "unknown option --x\\x1b]0;pwned\\x07\n", ""},
       {{"a", "b\nc\xC2\x9B" "1m\xFF"},
-       "The following argument was not expected: b\\x0ac\\xc2\\x9b1m\\xff"},
+       "The following argument was not expected: b\\x0ac\\xc2\\x9b1m\\xff\n", ""},
   };
   for (const auto& c : cases) {
     const CliRun run = RunCli(c.args);
     EXPECT_EQ(run.status, 2) << c.said;
     EXPECT_EQ(run.err.rfind("lumenfold-cli: " + c.said, 0), 0u) << run.err;
-    EXPECT_EQ(run.err.substr(run.err.find('\n')), "\nRun with --help for more information.\n");
+    EXPECT_EQ(run.err.substr(run.err.find('\n')),
+              "\n" + c.then + "Run with --help for more information.\n");
     EXPECT_EQ(run.out, "");
   }
 }
@@ -93,6 +113,41 @@ TEST_F(CliTest, HelpAndVersion) {
   const CliRun help = RunCli({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--stamp-date"), std::string::npos);
+  EXPECT_NE(help.out.find("Usage: lumenfold-cli [OPTIONS] FOLDER\n"), std::string::npos);
+}
+
+// What was asked for on standard output and did not reach it is not
+// success: a script would go on with a truncated list or nothing.
+TEST_F(CliTest, AFailedWriteToStandardOutputIsAnError) {
+  Touch({"a.jpg"});
+  const struct {
+    std::vector<std::string> args;
+    std::string what;
+  } cases[] = {
+      {{"--list", Folder()}, "the list"},
+      {{"--list", "-0", "-q", Folder()}, "the list"},
+      {{"--help"}, "the help"},
+      {{"-h", "--colour", "red"}, "the help"},
+      {{"--version"}, "the version"},
+      {{"-V"}, "the version"},
+  };
+  for (const auto& c : cases) {
+    test::CliSetup full;
+    full.stdout_path = "/dev/full";
+    const CliRun run = RunCli(c.args, full);
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_EQ(run.err, "lumenfold-cli: cannot write " + c.what +
+                           " to standard output: No space left on device\n");
+    // To a file that takes it, the same run succeeds and says nothing.
+    const CliRun fine = RunCli(c.args);
+    EXPECT_EQ(fine.status, 0) << c.what;
+    EXPECT_EQ(fine.err, "");
+  }
+  // Nothing to print is nothing to fail.
+  std::filesystem::remove(dir_ / "a.jpg");
+  test::CliSetup full;
+  full.stdout_path = "/dev/full";
+  EXPECT_EQ(RunCli({"--list", Folder()}, full).status, 0);
 }
 
 TEST_F(CliTest, ListPrintsNamesByteForByteInListOrder) {
@@ -193,7 +248,9 @@ TEST_F(CliTest, OverwriteQuestionOnATerminal) {
   for (const auto& [answer, replaced] : {std::pair{"y", true}, {"n", false}, {"", false}}) {
     WriteFile(dir_ / "DSC.htm", "old");
     const CliRun run = test::RunCliOnTerminal({Folder()}, answer);
-    EXPECT_NE(run.out.find("DSC.htm exists. Overwrite it? [y/N]"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("lumenfold-cli: " + Folder() + "DSC.htm exists. Overwrite it? [y/N] "),
+              std::string::npos)
+        << run.out;
     EXPECT_EQ(run.status, replaced ? 0 : 1) << answer;
     EXPECT_EQ(ReadFile(dir_ / "DSC.htm") != "old", replaced) << answer;
   }

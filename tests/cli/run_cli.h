@@ -39,6 +39,7 @@ struct CliSetup {
   gid_t as_group = 0;                    // of this group only.
   std::string program;                   // Another copy to run; empty: the one built.
   std::chrono::seconds timeout{0};       // Killed after this long, as hung; 0: never.
+  std::string stdout_path;               // Standard output goes there; empty: captured.
 };
 
 namespace detail {
@@ -104,7 +105,8 @@ class CliProcess {
     pid_ = fork();
     if (pid_ == 0) {
       const int in = open("/dev/null", O_RDONLY);
-      const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const std::string& out_to = setup.stdout_path.empty() ? out_path : setup.stdout_path;
+      const int out = open(out_to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(in, 0);
       dup2(out, 1);
