@@ -37,7 +37,8 @@ std::string ClosestOption(std::string_view typed, const std::vector<std::string>
     const std::string_view word = WithoutDashes(name);
     std::size_t distance = EditDistance(typed, word);
     if (3 * distance > std::max(typed.size(), word.size())) distance = 3;
-    if (typed.size() >= 3 && word.substr(0, typed.size()) == typed) distance = std::min<std::size_t>(distance, 1);
+    if (typed.size() >= 3 && word.substr(0, typed.size()) == typed)
+      distance = std::min<std::size_t>(distance, 1);
     if (distance < best_distance) {
       best = name;
       best_distance = distance;

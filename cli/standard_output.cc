@@ -10,7 +10,8 @@ namespace lumenfold::cli {
 void CheckedOutput::Write(std::string_view bytes) {
   if (error_ != 0 || bytes.empty()) return;
   errno = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size()) error_ = errno != 0 ? errno : EIO;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size())
+    error_ = errno != 0 ? errno : EIO;
 }
 
 int CheckedOutput::Finish(std::string_view what) {
@@ -19,8 +20,8 @@ int CheckedOutput::Finish(std::string_view what) {
     if (std::fflush(out_) != 0 || std::ferror(out_)) error_ = errno != 0 ? errno : EIO;
   }
   if (error_ == 0) return 0;
-  PrintMessage(stderr, "cannot write " + std::string(what) + " to standard output: " +
-                           std::strerror(error_));
+  PrintMessage(stderr, "cannot write " + std::string(what) +
+                           " to standard output: " + std::strerror(error_));
   return 1;
 }
 
