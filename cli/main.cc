@@ -17,6 +17,7 @@
 #include "terminal_ui.h"
 #include "lumenfold/thumbnail_room.h"
 #include "owner_identity.h"
+#include "run_summary.h"
 #include "thumbnails/terminal_thumbnail_reporter.h"
 #include "thumbnails/thumbnail_module.h"
 
@@ -134,7 +135,9 @@ int Run(CliOptions options) {
   const GenerateResult result = GeneratePage(path, page, ui, *date, fs);
   if (result.outcome != GenerateOutcome::kDone) return 1;
   if (thumbnails) thumbnails->RemoveStale();
-  if (!options.quiet) WarnAboutCharset(page, date->ShortDate());
+  if (options.quiet) return 0;
+  WarnAboutCharset(page, date->ShortDate());
+  PrintMessage(stderr, SummaryText(path, page, thumbnails ? &thumbnails->counts() : nullptr));
   return 0;
 }
 

@@ -54,7 +54,6 @@ void TerminalUi::Report(const GenerateResult& result) {
       if (!result.folder_sync.ok()) {
         PrintWarning(err_, "syncing the folder of " + path_ + " failed: " + result.folder_sync.reason());
       }
-      PrintMessage(err_, "wrote " + path_);
       break;
   }
 }

@@ -182,9 +182,10 @@ TEST_F(CliTest, PageEqualsTheCorePageForTheSameChoices) {
                              "-w", "C:\\back 1.gif", "-c", "cyan", "-s", "full", "--always-rule",
                              "--spacious", "--hide-names", "--stamp-date", "-y", Folder()});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "lumenfold-cli: wrote " + Folder() +
-                         "DSC.htm\nlumenfold-cli: warning: the page is not UTF-8, so browsers "
-                         "may show it wrongly: the title \" Trip \\xff<B>\"x\"</B> \" is not UTF-8\n");
+  EXPECT_EQ(run.err,
+            "lumenfold-cli: warning: the page is not UTF-8, so browsers may show it wrongly: the "
+            "title \" Trip \\xff<B>\"x\"</B> \" is not UTF-8\nlumenfold-cli: wrote " +
+                Folder() + "DSC.htm: 4 pictures, 2 other entries\n");
 
   PageRequest request = test::RequestWith(
       {"a.jpg", "b c.gif", "DSC.htm", "n\xFF.gif", "p.htm", "z.bak", "z.zip", "\xE8\xA1\xA8.JPG"});
@@ -219,6 +220,35 @@ TEST_F(CliTest, OutputNameAndExtension) {
   }
   // The page in the folder leaves itself out of the page.
   EXPECT_EQ(ReadFile(dir_ / "my.htm").find("DSC.htm"), std::string::npos);
+}
+
+// The last line says what was written and what the page holds; the page
+// itself and backups are not on it, and -q says nothing.
+TEST_F(CliTest, ARunEndsWithOneLineThatSaysWhatItWrote) {
+  Touch({"a.jpg", "b.GIF", "c.png", "d.htm", "e.zip", "f.bak", "DSC.htm"});
+  std::filesystem::create_directory(dir_ / "sub");
+  const struct {
+    std::vector<std::string> args;
+    std::string said;  // Empty: nothing.
+  } cases[] = {
+      {{Folder()}, "wrote " + Folder() + "DSC.htm: 2 pictures, 0 other entries"},
+      {{"-f", "all", Folder()}, "wrote " + Folder() + "DSC.htm: 2 pictures, 3 other entries"},
+      {{"-f", "gif", Folder()}, "wrote " + Folder() + "DSC.htm: 1 picture, 0 other entries"},
+      {{"-f", "all", "--html", Folder()},
+       "wrote " + Folder() + "DSC.html: 2 pictures, 4 other entries"},
+      // DSC.html, written by the run before, is one of the others now.
+      {{"-o", "sub/x.htm", "-f", "4", "."}, "wrote sub/x.htm: 2 pictures, 5 other entries"},
+      {{"-q", "-f", "all", Folder()}, ""},
+      {{"--list", Folder()}, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"-y"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliRun run = RunCli(args, RunningIn(Folder()));
+    EXPECT_EQ(run.status, 0) << c.said << run.err;
+    const std::string last = run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1);
+    EXPECT_EQ(c.said.empty() ? run.err : last, c.said.empty() ? "" : "lumenfold-cli: " + c.said + "\n");
+  }
 }
 
 TEST_F(CliTest, FailuresExitWithOneAndKeepTheOldPage) {
@@ -262,7 +292,7 @@ TEST_F(CliTest, NamesThatLookLikePartsOfAnAddressGiveNoWarning) {
          "g:\\h.jpg", "e.jpg"});
   const CliRun run = RunCli({"-f", "all", Folder()});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "lumenfold-cli: wrote " + Folder() + "DSC.htm\n");
+  EXPECT_EQ(run.err, "lumenfold-cli: wrote " + Folder() + "DSC.htm: 8 pictures, 0 other entries\n");
 
   // A run that writes nothing says why in one line, and no more.
   const CliRun kept = RunCli({"-f", "all", Folder()});
@@ -281,24 +311,27 @@ TEST_F(CliTest, WarnsOnceOfTextsThatAreNotUtf8NamingTheFirst) {
     std::vector<std::string> args;
     bool marked;
     std::string warning;  // Empty: none.
+    std::string wrote;    // What the summary counts.
   } cases[] = {
-      {{"-t", "\xE5\xA4\x8F", "-f", "2"}, true, ""},
-      {{"-t", "plain", "-f", "2"}, true, ""},
+      {{"-t", "\xE5\xA4\x8F", "-f", "2"}, true, "", "1 picture, 0 other entries"},
+      {{"-t", "plain", "-f", "2"}, true, "", "1 picture, 0 other entries"},
       // Two names of UTF-8 outweigh one that is not, which shows a U+FFFD.
-      {{"-t", "\xE5\xA4\x8F"}, true, stray + "the name \"n\\xff.gif\" is not UTF-8\n"},
+      {{"-t", "\xE5\xA4\x8F"}, true, stray + "the name \"n\\xff.gif\" is not UTF-8\n",
+       "3 pictures, 0 other entries"},
       // Three names that are not outweigh two.
-      {{"-f", "all"}, false, not_utf8 + "the name \"m\\xfe.zip\" is not UTF-8\n"},
+      {{"-f", "all"}, false, not_utf8 + "the name \"m\\xfe.zip\" is not UTF-8\n",
+       "3 pictures, 2 other entries"},
       {{"-t", "caf\xE9", "-l", "\x95\x5C", "-f", "2"}, false,
-       not_utf8 + "the title \"caf\\xe9\" is not UTF-8\n"},
+       not_utf8 + "the title \"caf\\xe9\" is not UTF-8\n", "1 picture, 0 other entries"},
       {{"-l", "\x95\x5C", "-f", "2"}, false,
-       not_utf8 + "the lower comment \"\\x95\\\\\" is not UTF-8\n"},
+       not_utf8 + "the lower comment \"\\x95\\\\\" is not UTF-8\n", "1 picture, 0 other entries"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"-y", Folder()});
     const CliRun run = RunCli(args);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "lumenfold-cli: wrote " + Folder() + "DSC.htm\n" + c.warning);
+    EXPECT_EQ(run.err, c.warning + "lumenfold-cli: wrote " + Folder() + "DSC.htm: " + c.wrote + "\n");
     const std::string_view first = c.marked ? "\xEF\xBB\xBF<HTML>" : "<HTML>";
     EXPECT_EQ(ReadFile(dir_ / "DSC.htm").rfind(first, 0), 0u) << c.args[1];
   }

@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 #include <vips/vips8>
@@ -351,6 +352,39 @@ TEST_F(ThumbnailsTest, ProgressShowsOnATerminalAndIsClearedAtTheEnd) {
   std::filesystem::remove_all(dir_ / "DSC_thumbs");
   const CliRun plain = Run({});
   EXPECT_EQ(plain.err.find('\r'), std::string::npos) << plain.err;
+}
+
+// The run's last line counts what it did to the thumbnails, not what
+// earlier runs did.
+TEST_F(ThumbnailsTest, TheSummaryCountsThumbnailsMadeKeptAndRemoved) {
+  const struct {
+    std::function<void()> change;
+    std::vector<std::string> args;
+    std::string counts;  // Empty: -q, nothing said.
+  } runs[] = {
+      {[&] {
+         for (const char* name : {"a.jpg", "b.jpg"}) SaveJpeg(Solid(80, 60, kGreen), dir_ / name);
+         WriteFile(dir_ / "notes.txt", "x");
+       },
+       {"-f", "all"}, "2 pictures, 1 other entry; thumbnails: 2 made, 0 kept, 0 removed"},
+      {[] {}, {}, "2 pictures, 0 other entries; thumbnails: 0 made, 2 kept, 0 removed"},
+      {[&] {
+         std::filesystem::remove(dir_ / "b.jpg");
+         SaveJpeg(Solid(80, 60, kRed), dir_ / "c.jpg");
+       },
+       {}, "2 pictures, 0 other entries; thumbnails: 1 made, 1 kept, 1 removed"},
+      {[&] { SaveJpeg(Solid(60, 80, kRed), dir_ / "d.jpg"); }, {"-q"}, ""},
+      {[&] { WriteFile(dir_ / "a.jpg", "no picture"); }, {},
+       "3 pictures, 0 other entries; thumbnails: 0 made, 2 kept, 1 removed"},
+  };
+  for (const auto& r : runs) {
+    r.change();
+    const CliRun run = Run(r.args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string last = run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1);
+    EXPECT_EQ(r.counts.empty() ? run.err : last,
+              r.counts.empty() ? "" : "lumenfold-cli: wrote " + (dir_ / "DSC.htm") + ": " + r.counts + "\n");
+  }
 }
 
 // A program installed without its thumbnail module still writes the page,
