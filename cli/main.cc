@@ -18,6 +18,7 @@
 #include "lumenfold/thumbnail_room.h"
 #include "owner_identity.h"
 #include "run_summary.h"
+#include "same_folder.h"
 #include "thumbnails/terminal_thumbnail_reporter.h"
 #include "thumbnails/thumbnail_module.h"
 
@@ -83,6 +84,16 @@ std::optional<FixedDate> PageDate(const PageRequest& page) {
   return std::nullopt;
 }
 
+// The page names every file by its bare name, so its links reach the files
+// of its own folder: written elsewhere, they miss the pictures. Said before
+// anything is written, and before any question, so that the answer knows.
+void WarnAboutPageElsewhere(const std::string& path, const std::string& folder) {
+  if (!AreOtherFolders(std::string(FolderPart(path)), folder)) return;
+  PrintWarning(stderr, "the page " + path + " is outside " + folder +
+                           ": its links name files of the page's own folder, so they miss the "
+                           "pictures of " + folder);
+}
+
 // Whether the page command would ask before replacing what is at `path`.
 bool PageExists(FileSystem& fs, const std::string& path) {
   PathInfo info;
@@ -109,6 +120,7 @@ int Run(CliOptions options) {
   page.OutputName = std::string(BareName(path));
   const std::optional<FixedDate> date = PageDate(page);
   if (!date) return 2;
+  if (!options.quiet && page.FileCount > 0) WarnAboutPageElsewhere(path, options.folder);
 
   bool yes = options.yes;
   thumbs::ThumbnailLibrary library;

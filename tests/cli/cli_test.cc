@@ -251,6 +251,73 @@ TEST_F(CliTest, ARunEndsWithOneLineThatSaysWhatItWrote) {
   }
 }
 
+// A page's links name files of its own folder: written into another
+// folder than the pictures', it is written all the same, byte for byte, but
+// once said so first. Folders are told apart by identity, not by spelling.
+TEST_F(CliTest, APageOutsideTheFolderIsWarnedOfOnce) {
+  std::filesystem::create_directories(dir_ / "album/sub");
+  std::filesystem::create_directory(dir_ / "other");
+  std::filesystem::create_directory_symlink("album", dir_ / "link");
+  WriteFile(dir_ / "album/a.jpg", "x");
+  const auto warning = [](const std::string& page, const std::string& folder) {
+    return "lumenfold-cli: warning: the page " + page + " is outside " + folder +
+           ": its links name files of the page's own folder, so they miss the pictures of " +
+           folder + "\n";
+  };
+  const struct {
+    std::string cwd;  // Below the test's folder.
+    std::vector<std::string> args;
+    std::string warned;  // Empty: no warning.
+  } cases[] = {
+      {"", {"-o", "mypage.htm", "album"}, warning("mypage.htm", "album")},
+      {"", {"-o", "other/p.htm", "album/"}, warning("other/p.htm", "album/")},
+      {"", {"-o", "album/sub/p.htm", "album"}, warning("album/sub/p.htm", "album")},
+      {"album", {"-o", "../p.htm", "."}, warning("../p.htm", ".")},
+      {"album/sub", {"-o", "p.htm", ".."}, warning("p.htm", "..")},
+      {"", {"-o", "album/p.htm", "album"}, ""},
+      {"", {"-o", "link/p.htm", "album"}, ""},
+      {"", {"-o", "album/sub/../p.htm", "link/"}, ""},
+      {"album", {"-o", "p.htm", "."}, ""},
+      {"album", {"-o", "p.htm", "../album"}, ""},
+      {"album/sub", {"-o", "../p.htm", ".."}, ""},
+      {"", {"album"}, ""},
+      {"", {"-q", "-o", "mypage.htm", "album"}, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"-y"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliRun run = RunCli(args, RunningIn(dir_ / c.cwd));
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::size_t summary = run.err.find("lumenfold-cli: wrote ");
+    EXPECT_EQ(run.err.substr(0, summary == std::string::npos ? run.err.size() : summary), c.warned)
+        << c.cwd << " " << c.args[c.args.size() - 2];
+  }
+  // The page elsewhere is the very page the folder would get.
+  EXPECT_EQ(ReadFile(dir_ / "mypage.htm"), ReadFile(dir_ / "album/p.htm"));
+  // Nothing to process: nothing written, nothing to warn of.
+  const CliRun empty = RunCli({"-o", "q.htm", "other"}, RunningIn(dir_ / ""));
+  EXPECT_EQ(empty.err, "lumenfold-cli: no file to process in other\n");
+}
+
+// The warning comes before anything is asked or written, so that whoever
+// answers the question knows; a page kept is kept all the same.
+TEST_F(CliTest, APageOutsideTheFolderIsWarnedOfBeforeTheQuestion) {
+  std::filesystem::create_directory(dir_ / "album");
+  WriteFile(dir_ / "album/a.jpg", "x");
+  WriteFile(dir_ / "p.htm", "old");
+  const std::string warned = "lumenfold-cli: warning: the page " + Folder() + "p.htm is outside ";
+  const CliRun kept = RunCli({"-o", dir_ / "p.htm", dir_ / "album"});
+  EXPECT_EQ(kept.status, 1);
+  EXPECT_EQ(kept.err.rfind(warned, 0), 0u) << kept.err;
+  EXPECT_NE(kept.err.find("\nlumenfold-cli: " + Folder() + "p.htm exists; kept it"), std::string::npos);
+
+  const CliRun asked = test::RunCliOnTerminal({"-o", dir_ / "p.htm", dir_ / "album"}, "n");
+  const std::size_t warning = asked.out.find(warned);
+  EXPECT_NE(warning, std::string::npos) << asked.out;
+  EXPECT_LT(warning, asked.out.find("Overwrite it? [y/N]")) << asked.out;
+  EXPECT_EQ(ReadFile(dir_ / "p.htm"), "old");
+}
+
 TEST_F(CliTest, FailuresExitWithOneAndKeepTheOldPage) {
   EXPECT_EQ(RunCli({Folder()}).status, 1);  // Nothing to process.
   EXPECT_FALSE(std::filesystem::exists(dir_ / "DSC.htm"));
