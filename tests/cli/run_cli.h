@@ -6,6 +6,7 @@
 #include <grp.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -157,11 +158,16 @@ inline CliRun RunCli(const std::vector<std::string>& args, const CliSetup& setup
   return CliProcess(args, setup).Wait();
 }
 
-// Runs on a pseudo-terminal and types `answer` and Enter at the question;
-// `out` is everything the terminal showed.
-inline CliRun RunCliOnTerminal(const std::vector<std::string>& args, const std::string& answer) {
+// Runs on a pseudo-terminal `columns` wide (0: one that tells no width) and
+// types `answer` and Enter at the question; `out` is everything the
+// terminal showed.
+inline CliRun RunCliOnTerminal(const std::vector<std::string>& args, const std::string& answer,
+                               unsigned short columns = 0) {
   int master = -1;
-  const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  winsize size{};
+  size.ws_row = 24;
+  size.ws_col = columns;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, columns > 0 ? &size : nullptr);
   if (pid == 0) detail::ExecCli(args, {});
   CliRun run;
   std::string typed = answer + "\n";

@@ -387,6 +387,46 @@ TEST_F(ThumbnailsTest, TheSummaryCountsThumbnailsMadeKeptAndRemoved) {
   }
 }
 
+// The progress lines a terminal was shown: each text between a carriage
+// return and the erase to the end of the line.
+std::vector<std::string> ProgressLines(const std::string& shown) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; (at = shown.find('\r', at)) != std::string::npos; ++at) {
+    const std::size_t end = shown.find("\033[K", at);
+    if (end == std::string::npos) break;
+    const std::string line = shown.substr(at + 1, end - at - 1);
+    if (line.find_first_of("\r\n") == std::string::npos) lines.push_back(line);
+  }
+  return lines;
+}
+
+// However narrow the terminal, the line is cut, never wrapped: a wrapped
+// line would leave its first part standing at every update.
+TEST_F(ThumbnailsTest, TheProgressLineIsCutToTheTerminal) {
+  for (int i = 0; i < 6; ++i) SaveJpeg(Solid(80, 60, kGreen), dir_ / ("p" + std::to_string(i) + ".jpg"));
+  const struct {
+    unsigned short columns;
+    std::size_t widest;  // The widest line it may show.
+  } cases[] = {{20, 19}, {12, 11}, {2, 1}, {80, 79}};
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(dir_ / "DSC_thumbs");
+    const CliRun tty = test::RunCliOnTerminal({"--thumbnails", "-y", dir_.folder()}, "", c.columns);
+    EXPECT_EQ(tty.status, 0) << tty.out;
+    const std::vector<std::string> lines = ProgressLines(tty.out);
+    ASSERT_FALSE(lines.empty()) << c.columns << tty.out;
+    std::size_t widest = 0;
+    for (const std::string& line : lines) {
+      EXPECT_LE(line.size(), c.widest) << c.columns << ": " << line;
+      EXPECT_EQ(line.substr(0, 11), std::string("thumbnails ").substr(0, line.size())) << line;
+      widest = std::max(widest, line.size());
+    }
+    // Wide enough, the whole line shows: the rate and the time left.
+    if (c.columns == 80) {
+      EXPECT_GT(widest, 30U) << tty.out;
+    }
+  }
+}
+
 // A program installed without its thumbnail module still writes the page,
 // with the pictures themselves, and says why there are no thumbnails.
 TEST_F(ThumbnailsTest, WithoutTheModuleThePageIsStillWritten) {
