@@ -246,8 +246,12 @@ TEST_F(CliTest, ARunEndsWithOneLineThatSaysWhatItWrote) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     const CliRun run = RunCli(args, RunningIn(Folder()));
     EXPECT_EQ(run.status, 0) << c.said << run.err;
-    const std::string last = run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1);
-    EXPECT_EQ(c.said.empty() ? run.err : last, c.said.empty() ? "" : "lumenfold-cli: " + c.said + "\n");
+    if (c.said.empty()) {
+      EXPECT_EQ(run.err, "");
+    } else {
+      EXPECT_EQ(run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1),
+                "lumenfold-cli: " + c.said + "\n");
+    }
   }
 }
 
@@ -309,7 +313,8 @@ TEST_F(CliTest, APageOutsideTheFolderIsWarnedOfBeforeTheQuestion) {
   const CliRun kept = RunCli({"-o", dir_ / "p.htm", dir_ / "album"});
   EXPECT_EQ(kept.status, 1);
   EXPECT_EQ(kept.err.rfind(warned, 0), 0u) << kept.err;
-  EXPECT_NE(kept.err.find("\nlumenfold-cli: " + Folder() + "p.htm exists; kept it"), std::string::npos);
+  EXPECT_NE(kept.err.find("\nlumenfold-cli: " + Folder() + "p.htm exists; kept it"),
+            std::string::npos);
 
   const CliRun asked = test::RunCliOnTerminal({"-o", dir_ / "p.htm", dir_ / "album"}, "n");
   const std::size_t warning = asked.out.find(warned);
@@ -398,7 +403,8 @@ TEST_F(CliTest, WarnsOnceOfTextsThatAreNotUtf8NamingTheFirst) {
     args.insert(args.end(), {"-y", Folder()});
     const CliRun run = RunCli(args);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, c.warning + "lumenfold-cli: wrote " + Folder() + "DSC.htm: " + c.wrote + "\n");
+    EXPECT_EQ(run.err,
+              c.warning + "lumenfold-cli: wrote " + Folder() + "DSC.htm: " + c.wrote + "\n");
     const std::string_view first = c.marked ? "\xEF\xBB\xBF<HTML>" : "<HTML>";
     EXPECT_EQ(ReadFile(dir_ / "DSC.htm").rfind(first, 0), 0u) << c.args[1];
   }

@@ -232,7 +232,8 @@ TEST(KilledRunTest, TheNextRunRemovesTheNamedPageOfAKilledRun) {
 
   const CliRun run = RunCli({"-y", dir / ""}, WithoutUnnamedFiles());
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "lumenfold-cli: wrote " + (dir / "DSC.htm") + ": 1 picture, 0 other entries\n");
+  EXPECT_EQ(run.err,
+            "lumenfold-cli: wrote " + (dir / "DSC.htm") + ": 1 picture, 0 other entries\n");
   std::set<std::string> expected = others;
   expected.insert({"DSC.htm", "a.jpg"});
   EXPECT_EQ(Entries(dir / ""), expected);

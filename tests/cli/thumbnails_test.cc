@@ -381,9 +381,12 @@ TEST_F(ThumbnailsTest, TheSummaryCountsThumbnailsMadeKeptAndRemoved) {
     r.change();
     const CliRun run = Run(r.args);
     EXPECT_EQ(run.status, 0) << run.err;
-    const std::string last = run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1);
-    EXPECT_EQ(r.counts.empty() ? run.err : last,
-              r.counts.empty() ? "" : "lumenfold-cli: wrote " + (dir_ / "DSC.htm") + ": " + r.counts + "\n");
+    if (r.counts.empty()) {
+      EXPECT_EQ(run.err, "");
+    } else {
+      EXPECT_EQ(run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1),
+                "lumenfold-cli: wrote " + (dir_ / "DSC.htm") + ": " + r.counts + "\n");
+    }
   }
 }
 
@@ -403,7 +406,9 @@ std::vector<std::string> ProgressLines(const std::string& shown) {
 // However narrow the terminal, the line is cut, never wrapped: a wrapped
 // line would leave its first part standing at every update.
 TEST_F(ThumbnailsTest, TheProgressLineIsCutToTheTerminal) {
-  for (int i = 0; i < 6; ++i) SaveJpeg(Solid(80, 60, kGreen), dir_ / ("p" + std::to_string(i) + ".jpg"));
+  for (int i = 0; i < 6; ++i) {
+    SaveJpeg(Solid(80, 60, kGreen), dir_ / ("p" + std::to_string(i) + ".jpg"));
+  }
   const struct {
     unsigned short columns;
     std::size_t widest;  // The widest line it may show.
