@@ -16,4 +16,9 @@ void PrintWarning(std::FILE* out, std::string_view text) {
   PrintMessage(out, "warning: " + std::string(text));
 }
 
+void PrintQuestion(std::FILE* out, std::string_view question) {
+  std::fputs((std::string(kProgramName) + ": " + Shown(question) + " ").c_str(), out);
+  std::fflush(out);
+}
+
 }  // namespace lumenfold::cli

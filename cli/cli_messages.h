@@ -21,6 +21,9 @@ void PrintMessage(std::FILE* out, std::string_view text);
 // "lumenfold-cli: warning: <text>" on a line of its own.
 void PrintWarning(std::FILE* out, std::string_view text);
 
+// "lumenfold-cli: <question> ", left open for the answer, as rm -i asks.
+void PrintQuestion(std::FILE* out, std::string_view question);
+
 }  // namespace lumenfold::cli
 
 #endif  // LUMENFOLD_CLI_CLI_MESSAGES_H_

@@ -1,12 +1,17 @@
 #include "cli_options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <sstream>
+#include <vector>
 
 #include "lumenfold/generate.h"
 #include "lumenfold/name_rules.h"
 #include "cli_messages.h"
+#include "option_suggestion.h"
+#include "standard_output.h"
 
 namespace lumenfold::cli {
 namespace {
@@ -33,10 +38,70 @@ CLI::Option* AddChoice(CLI::App& app, const std::string& name,
       ->check(CLI::IsMember(words));
 }
 
+// The first of the arguments CLI11 did not expect that was typed as an
+// option, or "" when all are stray words. Whatever follows "--" is a word.
+std::string UnknownOption(const CLI::App& app, const std::vector<std::string>& args) {
+  const auto options_end = std::find(args.begin(), args.end(), "--");
+  for (const std::string& extra : app.remaining()) {
+    if (extra.size() < 2 || extra[0] != '-' || extra == "--") continue;
+    const bool typed_as_option = std::find(args.begin(), options_end, extra) != options_end ||
+                                 std::find(options_end, args.end(), extra) == args.end();
+    if (typed_as_option) return extra;
+  }
+  return {};
+}
+
+std::vector<std::string> LongOptionNames(const CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::Option* option : app.get_options())
+    for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+  return names;
+}
+
+// "unknown option --colr; did you mean --colour?": the option is what went
+// wrong, more than the words it left over (CLI11 lists those, backwards).
+std::string ExtrasText(const CLI::App& app, const CLI::Error& error,
+                       const std::vector<std::string>& args) {
+  const std::string option = UnknownOption(app, args);
+  if (option.empty()) return error.what();
+  std::string text = "unknown option " + option.substr(0, option.find('='));
+  const std::string meant = ClosestOption(option, LongOptionNames(app));
+  if (!meant.empty()) text += "; did you mean " + meant + "?";
+  return text;
+}
+
+std::string UsageLine(const CLI::App& app) {
+  const std::string help = app.help();
+  const std::size_t start = help.find("Usage: ");
+  if (start == std::string::npos) return {};
+  return help.substr(start, help.find('\n', start) + 1 - start);
+}
+
 // CLI11 quotes arguments in its errors as they were typed: shown like the
-// program's other messages, no argument can steer the terminal.
-std::string FailureMessage(const CLI::App* /*app*/, const CLI::Error& error) {
-  return MessageLine(error.what()) + "Run with --help for more information.\n";
+// program's other messages, no argument can steer the terminal. A missing
+// FOLDER is most often a first try, so the usage line follows.
+std::string FailureMessage(const CLI::App& app, const CLI::Error& error,
+                           const std::vector<std::string>& args) {
+  if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
+    return MessageLine(ExtrasText(app, error, args)) + "Run with --help for more information.\n";
+  }
+  const std::string usage =
+      dynamic_cast<const CLI::RequiredError*>(&error) != nullptr ? UsageLine(app) : "";
+  return MessageLine(error.what()) + usage + "Run with --help for more information.\n";
+}
+
+// Help and the version go to standard output, checked; errors to standard
+// error. Returns the exit code.
+int ExitWith(const CLI::App& app, const CLI::ParseError& error) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int code = app.exit(error, out, err) == 0 ? 0 : 2;
+  std::fputs(err.str().c_str(), stderr);
+  if (code != 0) return code;
+  CheckedOutput output(stdout);
+  output.Write(out.str());
+  const bool version = dynamic_cast<const CLI::CallForVersion*>(&error) != nullptr;
+  return output.Finish(version ? "the version" : "the help");
 }
 
 // "" or "dir/" would give a page called ".htm" in some folder, and "." or
@@ -52,7 +117,10 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, int* exit_code
   CliOptions options;
   PageRequest& page = options.page;
   CLI::App app("Writes an HTML album page for a folder of pictures.", kProgramName);
-  app.failure_message(FailureMessage);
+  const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+  app.failure_message([&args](const CLI::App* parsed, const CLI::Error& error) {
+    return FailureMessage(*parsed, error, args);
+  });
   app.set_version_flag("-V,--version", "lumenfold-cli " LUMENFOLD_VERSION);
   app.add_option("FOLDER", options.folder, "The folder of pictures")->required();
   app.add_option("-o,--output", options.output,
@@ -86,7 +154,7 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, int* exit_code
     if (options.thumbnails && ColumnsFor(page.SizeIndex) == 1)
       throw CLI::ValidationError("--thumbnails", "needs --size 2, 3 or 4, not full");
   } catch (const CLI::ParseError& e) {
-    *exit_code = app.exit(e) == 0 ? 0 : 2;
+    *exit_code = ExitWith(app, e);
     return std::nullopt;
   }
   if (options.output && NamesNoFile(*options.output)) {

@@ -23,7 +23,8 @@ struct CliOptions {
 };
 
 // Parses argv. Returns the options, or nothing after printing help, the
-// version or a usage error; `exit_code` then says how to end (0 or 2).
+// version or a usage error; `exit_code` then says how to end (0; 1 when the
+// help or the version could not be written; 2).
 std::optional<CliOptions> ParseCommandLine(int argc, char** argv, int* exit_code);
 
 }  // namespace lumenfold::cli

@@ -13,9 +13,12 @@
 #include "lumenfold/page_charset.h"
 #include "lumenfold/posix_file_system.h"
 #include "lumenfold/system_date.h"
+#include "standard_output.h"
 #include "terminal_ui.h"
 #include "lumenfold/thumbnail_room.h"
 #include "owner_identity.h"
+#include "run_summary.h"
+#include "same_folder.h"
 #include "thumbnails/terminal_thumbnail_reporter.h"
 #include "thumbnails/thumbnail_module.h"
 
@@ -43,11 +46,12 @@ int ReportScanFailure(const Status& status, const std::string& folder) {
 // The names as they are, for programs: each ended by `end` (a line feed, or
 // a NUL byte so that names holding line feeds can be told apart).
 int PrintList(const ScanResult& scan, char end) {
+  CheckedOutput out(stdout);
   for (const std::string& name : scan.names) {
-    std::fwrite(name.data(), 1, name.size(), stdout);
-    std::fputc(end, stdout);
+    out.Write(name);
+    out.Write(std::string_view(&end, 1));
   }
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return out.Finish("the list");
 }
 
 // What a text that is not UTF-8 does to the page: on a page read as UTF-8,
@@ -80,6 +84,16 @@ std::optional<FixedDate> PageDate(const PageRequest& page) {
   return std::nullopt;
 }
 
+// The page names every file by its bare name, so its links reach the files
+// of its own folder: written elsewhere, they miss the pictures. Said before
+// anything is written, and before any question, so that the answer knows.
+void WarnAboutPageElsewhere(const std::string& path, const std::string& folder) {
+  if (!AreOtherFolders(std::string(FolderPart(path)), folder)) return;
+  PrintWarning(stderr, "the page " + path + " is outside " + folder +
+                           ": its links name files of the page's own folder, so they miss the "
+                           "pictures of " + folder);
+}
+
 // Whether the page command would ask before replacing what is at `path`.
 bool PageExists(FileSystem& fs, const std::string& path) {
   PathInfo info;
@@ -106,6 +120,7 @@ int Run(CliOptions options) {
   page.OutputName = std::string(BareName(path));
   const std::optional<FixedDate> date = PageDate(page);
   if (!date) return 2;
+  if (!options.quiet && page.FileCount > 0) WarnAboutPageElsewhere(path, options.folder);
 
   bool yes = options.yes;
   thumbs::ThumbnailLibrary library;
@@ -132,7 +147,9 @@ int Run(CliOptions options) {
   const GenerateResult result = GeneratePage(path, page, ui, *date, fs);
   if (result.outcome != GenerateOutcome::kDone) return 1;
   if (thumbnails) thumbnails->RemoveStale();
-  if (!options.quiet) WarnAboutCharset(page, date->ShortDate());
+  if (options.quiet) return 0;
+  WarnAboutCharset(page, date->ShortDate());
+  PrintMessage(stderr, SummaryText(path, page, thumbnails ? &thumbnails->counts() : nullptr));
   return 0;
 }
 

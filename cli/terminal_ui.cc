@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include "cli_messages.h"
-#include "terminal_text.h"
 
 namespace lumenfold::cli {
 namespace {
@@ -29,8 +28,7 @@ bool TerminalUi::ConfirmOverwrite(const std::string& path) {
     PrintMessage(err_, path + " exists; kept it (use --yes to replace it)");
     return false;
   }
-  std::fprintf(err_, "%s exists. Overwrite it? [y/N] ", Shown(path).c_str());
-  std::fflush(err_);
+  PrintQuestion(err_, path + " exists. Overwrite it? [y/N]");
   if (IsYes(ReadLine(in_))) return true;
   PrintMessage(err_, "kept " + path);
   return false;
@@ -56,7 +54,6 @@ void TerminalUi::Report(const GenerateResult& result) {
       if (!result.folder_sync.ok()) {
         PrintWarning(err_, "syncing the folder of " + path_ + " failed: " + result.folder_sync.reason());
       }
-      PrintMessage(err_, "wrote " + path_);
       break;
   }
 }

@@ -18,7 +18,8 @@ class TerminalUi final : public GenerateUi {
 
   // Yes with --yes; otherwise asks, but only a terminal can answer.
   bool ConfirmOverwrite(const std::string& path) override;
-  // Failures and, unless quiet, the success and what changed hands with it.
+  // Failures and, unless quiet, what changed hands with the new page (the
+  // run's summary comes at its very end).
   void Report(const GenerateResult& result) override;
 
   // Test seams: where the question is read from and messages go.

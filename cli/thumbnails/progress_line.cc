@@ -1,5 +1,8 @@
 #include "progress_line.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <cmath>
 
 namespace lumenfold::thumbs {
@@ -16,7 +19,19 @@ std::string Duration(double seconds) {
   return text;
 }
 
+// The terminal's width in columns; 0 when it does not say.
+int TerminalColumns(std::FILE* out) {
+  winsize size{};
+  if (::ioctl(fileno(out), TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
+}
+
 }  // namespace
+
+std::string FitToColumns(std::string_view text, int columns) {
+  if (columns <= 0) return std::string(text);
+  return std::string(text.substr(0, static_cast<std::size_t>(columns - 1)));
+}
 
 std::string ProgressText(std::size_t done, std::size_t total, double seconds) {
   char text[128];
@@ -39,7 +54,8 @@ void ProgressLine::Show(std::size_t done) {
   if (!enabled_) return;
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
   // "\033[K" clears what a longer line before left on the right.
-  std::fprintf(out_, "\r%s\033[K", ProgressText(done, total_, elapsed.count()).c_str());
+  const std::string text = ProgressText(done, total_, elapsed.count());
+  std::fprintf(out_, "\r%s\033[K", FitToColumns(text, TerminalColumns(out_)).c_str());
   std::fflush(out_);
   shown_ = true;
 }

@@ -6,12 +6,19 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace lumenfold::thumbs {
 
 // The text of the line: done/total, pictures per second and time left (the
 // last two once there is a rate to tell).
 std::string ProgressText(std::size_t done, std::size_t total, double seconds);
+
+// `text` cut to fit on one line of a terminal `columns` wide, never
+// wrapped: the last column stays free, as a character there leaves the
+// cursor waiting to wrap. One column a byte, as the text is ASCII. With 0
+// columns (not known) it is left whole.
+std::string FitToColumns(std::string_view text, int columns);
 
 class ProgressLine {
  public:
@@ -22,7 +29,7 @@ class ProgressLine {
   ~ProgressLine() { Clear(); }
 
   void Start(std::size_t total);
-  // Rewrites the line in place.
+  // Rewrites the line in place, cut to the terminal's width as it is now.
   void Show(std::size_t done);
   // Removes the line, leaving the cursor where it began.
   void Clear();

@@ -52,6 +52,7 @@ class ThumbnailRoom::Impl {
 
   bool Prepare(PageRequest& page);
   void RemoveStale();
+  const ThumbnailCounts& counts() const { return counts_; }
 
  private:
   bool OpenFolder(bool make);
@@ -78,6 +79,7 @@ class ThumbnailRoom::Impl {
   std::vector<Status> looks_;  // Per planned picture: why it leads to no file, if so.
   std::set<std::string> named_;  // Thumbnails the page names.
   bool stopped_ = false;         // Asked to stop while waiting for the folder.
+  ThumbnailCounts counts_;
 };
 
 // A missing folder is no failure: it is made once there is something to
@@ -157,6 +159,7 @@ void ThumbnailRoom::Impl::Use(const std::vector<ThumbnailStep>& steps, PageReque
     const std::string& name = page.Names[step.entry];
     switch (step.action) {
       case ThumbnailAction::kKeep:
+        ++counts_.kept;
         named_.insert(step.file);
         page.ThumbnailSources[step.entry] = address_ + step.file;
         break;
@@ -281,6 +284,7 @@ bool ThumbnailRoom::Impl::MakeAll(const std::vector<const ThumbnailStep*>& tasks
   reporter_.ProgressEnd();
   for (std::size_t t = 0; t < tasks.size(); ++t) {
     Record(*tasks[t], outcomes[t], page);
+    if (outcomes[t].made) ++counts_.made;
     if (outcomes[t].begun && !outcomes[t].made) reporter_.Notice(outcomes[t].notice);
   }
   if (const Status saved_at_end = SaveRecord(); !saved_at_end.ok())
@@ -311,6 +315,7 @@ void ThumbnailRoom::Impl::RemoveStale() {
     }
     it = record_.erase(it);
     removed = true;
+    ++counts_.removed;
   }
   if (removed) {
     if (const Status saved = SaveRecord(); !saved.ok())
@@ -330,5 +335,7 @@ ThumbnailRoom::~ThumbnailRoom() = default;
 bool ThumbnailRoom::Prepare(PageRequest& page) { return impl_->Prepare(page); }
 
 void ThumbnailRoom::RemoveStale() { impl_->RemoveStale(); }
+
+const ThumbnailCounts& ThumbnailRoom::counts() const { return impl_->counts(); }
 
 }  // namespace lumenfold

@@ -41,31 +41,51 @@ class CliTest : public ::testing::Test {
 };
 
 // Each says what is wrong in one line, with the arguments it quotes in the
-// same safe form as names in every other message.
+// same safe form as names in every other message; an option that is close
+// to a known one is taken for a slip of the keyboard.
 TEST_F(CliTest, UsageErrorsExitWithTwo) {
+  const std::string usage = "Usage: lumenfold-cli [OPTIONS] FOLDER\n";
   const struct {
     std::vector<std::string> args;
     std::string said;  // The start of the first line, after "lumenfold-cli: ".
+    std::string then;  // The lines before "Run with --help ...".
   } cases[] = {
-      {{}, "FOLDER is required"},
-      {{"--colour", "purple", "x"}, "--colour: purple not in {"},
-      {{"--size", "5", "x"}, "--size: 5 not in {"},
-      {{"--filter", "png", "x"}, "--filter: png not in {"},
-      {{"--no-such-option", "x"}, "The following argument was not expected: --no-such-option"},
-      {{"a", "b"}, "The following argument was not expected: b"},
-      {{"-0", "x"}, "--null requires --list"},
-      {{"--thumbnails", "-s", "full", "x"}, "--thumbnails: needs --size 2, 3 or 4"},
-      {{"--colour", "pur\x1B[2Jple", "x"}, "--colour: pur\\x1b[2Jple not in {"},
-      {{"--x\x1B]0;pwned\x07", "x"},
-       "The following argument was not expected: --x\\x1b]0;pwned\\x07"},
+      {{}, "FOLDER is required\n", usage},
+      {{"-q", "-y"}, "FOLDER is required\n", usage},
+      {{"--colour", "purple", "x"}, "--colour: purple not in {", ""},
+      {{"--colour"}, "--colour: 1 required", ""},
+      {{"--size", "5", "x"}, "--size: 5 not in {", ""},
+      {{"--filter", "png", "x"}, "--filter: png not in {", ""},
+      {{"a", "b"}, "The following argument was not expected: b\n", ""},
+      {{"-0", "x"}, "--null requires --list\n", ""},
+      {{"--thumbnails", "-s", "full", "x"}, "--thumbnails: needs --size 2, 3 or 4", ""},
+      // Unknown options, and what they were close to.
+      {{"--colr", "red", "album"}, "unknown option --colr; did you mean --colour?\n", ""},
+      {{"--color=red", "x"}, "unknown option --color; did you mean --colour?\n", ""},
+      {{"--hmtl", "x"}, "unknown option --hmtl; did you mean --html?\n", ""},
+      {{"--tittle", "x"}, "unknown option --tittle; did you mean --title?\n", ""},
+      {{"--thumbnail", "x"}, "unknown option --thumbnail; did you mean --thumbnails?\n", ""},
+      {{"--out", "p.htm", "x"}, "unknown option --out; did you mean --output?\n", ""},
+      {{"x", "--lst"}, "unknown option --lst; did you mean --list?\n", ""},
+      {{"--no-such-option", "x"}, "unknown option --no-such-option\n", ""},
+      {{"--q", "x"}, "unknown option --q\n", ""},
+      {{"--sizes-of-all", "x"}, "unknown option --sizes-of-all\n", ""},
+      {{"-z", "x"}, "unknown option -z\n", ""},
+      {{"-qz", "x"}, "unknown option -z\n", ""},
+      // After "--" a leading dash is part of a name.
+      {{"--", "a", "-b"}, "The following arguments were not expected: -b", ""},
+      // Quoted safely.
+      {{"--colour", "pur\x1B[2Jple", "x"}, "--colour: pur\\x1b[2Jple not in {", ""},
+      {{"--x\x1B]0;pwned\x07", "x"}, "unknown option --x\\x1b]0;pwned\\x07\n", ""},
       {{"a", "b\nc\xC2\x9B" "1m\xFF"},
-       "The following argument was not expected: b\\x0ac\\xc2\\x9b1m\\xff"},
+       "The following argument was not expected: b\\x0ac\\xc2\\x9b1m\\xff\n", ""},
   };
   for (const auto& c : cases) {
     const CliRun run = RunCli(c.args);
     EXPECT_EQ(run.status, 2) << c.said;
     EXPECT_EQ(run.err.rfind("lumenfold-cli: " + c.said, 0), 0u) << run.err;
-    EXPECT_EQ(run.err.substr(run.err.find('\n')), "\nRun with --help for more information.\n");
+    EXPECT_EQ(run.err.substr(run.err.find('\n')),
+              "\n" + c.then + "Run with --help for more information.\n");
     EXPECT_EQ(run.out, "");
   }
 }
@@ -93,6 +113,41 @@ TEST_F(CliTest, HelpAndVersion) {
   const CliRun help = RunCli({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--stamp-date"), std::string::npos);
+  EXPECT_NE(help.out.find("Usage: lumenfold-cli [OPTIONS] FOLDER\n"), std::string::npos);
+}
+
+// What was asked for on standard output and did not reach it is not
+// success: a script would go on with a truncated list or nothing.
+TEST_F(CliTest, AFailedWriteToStandardOutputIsAnError) {
+  Touch({"a.jpg"});
+  const struct {
+    std::vector<std::string> args;
+    std::string what;
+  } cases[] = {
+      {{"--list", Folder()}, "the list"},
+      {{"--list", "-0", "-q", Folder()}, "the list"},
+      {{"--help"}, "the help"},
+      {{"-h", "--colour", "red"}, "the help"},
+      {{"--version"}, "the version"},
+      {{"-V"}, "the version"},
+  };
+  for (const auto& c : cases) {
+    test::CliSetup full;
+    full.stdout_path = "/dev/full";
+    const CliRun run = RunCli(c.args, full);
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_EQ(run.err, "lumenfold-cli: cannot write " + c.what +
+                           " to standard output: No space left on device\n");
+    // To a file that takes it, the same run succeeds and says nothing.
+    const CliRun fine = RunCli(c.args);
+    EXPECT_EQ(fine.status, 0) << c.what;
+    EXPECT_EQ(fine.err, "");
+  }
+  // Nothing to print is nothing to fail.
+  std::filesystem::remove(dir_ / "a.jpg");
+  test::CliSetup full;
+  full.stdout_path = "/dev/full";
+  EXPECT_EQ(RunCli({"--list", Folder()}, full).status, 0);
 }
 
 TEST_F(CliTest, ListPrintsNamesByteForByteInListOrder) {
@@ -127,9 +182,10 @@ TEST_F(CliTest, PageEqualsTheCorePageForTheSameChoices) {
                              "-w", "C:\\back 1.gif", "-c", "cyan", "-s", "full", "--always-rule",
                              "--spacious", "--hide-names", "--stamp-date", "-y", Folder()});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "lumenfold-cli: wrote " + Folder() +
-                         "DSC.htm\nlumenfold-cli: warning: the page is not UTF-8, so browsers "
-                         "may show it wrongly: the title \" Trip \\xff<B>\"x\"</B> \" is not UTF-8\n");
+  EXPECT_EQ(run.err,
+            "lumenfold-cli: warning: the page is not UTF-8, so browsers may show it wrongly: the "
+            "title \" Trip \\xff<B>\"x\"</B> \" is not UTF-8\nlumenfold-cli: wrote " +
+                Folder() + "DSC.htm: 4 pictures, 2 other entries\n");
 
   PageRequest request = test::RequestWith(
       {"a.jpg", "b c.gif", "DSC.htm", "n\xFF.gif", "p.htm", "z.bak", "z.zip", "\xE8\xA1\xA8.JPG"});
@@ -166,6 +222,107 @@ TEST_F(CliTest, OutputNameAndExtension) {
   EXPECT_EQ(ReadFile(dir_ / "my.htm").find("DSC.htm"), std::string::npos);
 }
 
+// The last line says what was written and what the page holds; the page
+// itself and backups are not on it, and -q says nothing.
+TEST_F(CliTest, ARunEndsWithOneLineThatSaysWhatItWrote) {
+  Touch({"a.jpg", "b.GIF", "c.png", "d.htm", "e.zip", "f.bak", "DSC.htm"});
+  std::filesystem::create_directory(dir_ / "sub");
+  const struct {
+    std::vector<std::string> args;
+    std::string said;  // Empty: nothing.
+  } cases[] = {
+      {{Folder()}, "wrote " + Folder() + "DSC.htm: 2 pictures, 0 other entries"},
+      {{"-f", "all", Folder()}, "wrote " + Folder() + "DSC.htm: 2 pictures, 3 other entries"},
+      {{"-f", "gif", Folder()}, "wrote " + Folder() + "DSC.htm: 1 picture, 0 other entries"},
+      {{"-f", "all", "--html", Folder()},
+       "wrote " + Folder() + "DSC.html: 2 pictures, 4 other entries"},
+      // DSC.html, written by the run before, is one of the others now.
+      {{"-o", "sub/x.htm", "-f", "4", "."}, "wrote sub/x.htm: 2 pictures, 5 other entries"},
+      {{"-q", "-f", "all", Folder()}, ""},
+      {{"--list", Folder()}, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"-y"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliRun run = RunCli(args, RunningIn(Folder()));
+    EXPECT_EQ(run.status, 0) << c.said << run.err;
+    if (c.said.empty()) {
+      EXPECT_EQ(run.err, "");
+    } else {
+      EXPECT_EQ(run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1),
+                "lumenfold-cli: " + c.said + "\n");
+    }
+  }
+}
+
+// A page's links name files of its own folder: written into another
+// folder than the pictures', it is written all the same, byte for byte, but
+// once said so first. Folders are told apart by identity, not by spelling.
+TEST_F(CliTest, APageOutsideTheFolderIsWarnedOfOnce) {
+  std::filesystem::create_directories(dir_ / "album/sub");
+  std::filesystem::create_directory(dir_ / "other");
+  std::filesystem::create_directory_symlink("album", dir_ / "link");
+  WriteFile(dir_ / "album/a.jpg", "x");
+  const auto warning = [](const std::string& page, const std::string& folder) {
+    return "lumenfold-cli: warning: the page " + page + " is outside " + folder +
+           ": its links name files of the page's own folder, so they miss the pictures of " +
+           folder + "\n";
+  };
+  const struct {
+    std::string cwd;  // Below the test's folder.
+    std::vector<std::string> args;
+    std::string warned;  // Empty: no warning.
+  } cases[] = {
+      {"", {"-o", "mypage.htm", "album"}, warning("mypage.htm", "album")},
+      {"", {"-o", "other/p.htm", "album/"}, warning("other/p.htm", "album/")},
+      {"", {"-o", "album/sub/p.htm", "album"}, warning("album/sub/p.htm", "album")},
+      {"album", {"-o", "../p.htm", "."}, warning("../p.htm", ".")},
+      {"album/sub", {"-o", "p.htm", ".."}, warning("p.htm", "..")},
+      {"", {"-o", "album/p.htm", "album"}, ""},
+      {"", {"-o", "link/p.htm", "album"}, ""},
+      {"", {"-o", "album/sub/../p.htm", "link/"}, ""},
+      {"album", {"-o", "p.htm", "."}, ""},
+      {"album", {"-o", "p.htm", "../album"}, ""},
+      {"album/sub", {"-o", "../p.htm", ".."}, ""},
+      {"", {"album"}, ""},
+      {"", {"-q", "-o", "mypage.htm", "album"}, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"-y"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliRun run = RunCli(args, RunningIn(dir_ / c.cwd));
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::size_t summary = run.err.find("lumenfold-cli: wrote ");
+    EXPECT_EQ(run.err.substr(0, summary == std::string::npos ? run.err.size() : summary), c.warned)
+        << c.cwd << " " << c.args[c.args.size() - 2];
+  }
+  // The page elsewhere is the very page the folder would get.
+  EXPECT_EQ(ReadFile(dir_ / "mypage.htm"), ReadFile(dir_ / "album/p.htm"));
+  // Nothing to process: nothing written, nothing to warn of.
+  const CliRun empty = RunCli({"-o", "q.htm", "other"}, RunningIn(dir_ / ""));
+  EXPECT_EQ(empty.err, "lumenfold-cli: no file to process in other\n");
+}
+
+// The warning comes before anything is asked or written, so that whoever
+// answers the question knows; a page kept is kept all the same.
+TEST_F(CliTest, APageOutsideTheFolderIsWarnedOfBeforeTheQuestion) {
+  std::filesystem::create_directory(dir_ / "album");
+  WriteFile(dir_ / "album/a.jpg", "x");
+  WriteFile(dir_ / "p.htm", "old");
+  const std::string warned = "lumenfold-cli: warning: the page " + Folder() + "p.htm is outside ";
+  const CliRun kept = RunCli({"-o", dir_ / "p.htm", dir_ / "album"});
+  EXPECT_EQ(kept.status, 1);
+  EXPECT_EQ(kept.err.rfind(warned, 0), 0u) << kept.err;
+  EXPECT_NE(kept.err.find("\nlumenfold-cli: " + Folder() + "p.htm exists; kept it"),
+            std::string::npos);
+
+  const CliRun asked = test::RunCliOnTerminal({"-o", dir_ / "p.htm", dir_ / "album"}, "n");
+  const std::size_t warning = asked.out.find(warned);
+  EXPECT_NE(warning, std::string::npos) << asked.out;
+  EXPECT_LT(warning, asked.out.find("Overwrite it? [y/N]")) << asked.out;
+  EXPECT_EQ(ReadFile(dir_ / "p.htm"), "old");
+}
+
 TEST_F(CliTest, FailuresExitWithOneAndKeepTheOldPage) {
   EXPECT_EQ(RunCli({Folder()}).status, 1);  // Nothing to process.
   EXPECT_FALSE(std::filesystem::exists(dir_ / "DSC.htm"));
@@ -193,7 +350,9 @@ TEST_F(CliTest, OverwriteQuestionOnATerminal) {
   for (const auto& [answer, replaced] : {std::pair{"y", true}, {"n", false}, {"", false}}) {
     WriteFile(dir_ / "DSC.htm", "old");
     const CliRun run = test::RunCliOnTerminal({Folder()}, answer);
-    EXPECT_NE(run.out.find("DSC.htm exists. Overwrite it? [y/N]"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("lumenfold-cli: " + Folder() + "DSC.htm exists. Overwrite it? [y/N] "),
+              std::string::npos)
+        << run.out;
     EXPECT_EQ(run.status, replaced ? 0 : 1) << answer;
     EXPECT_EQ(ReadFile(dir_ / "DSC.htm") != "old", replaced) << answer;
   }
@@ -205,7 +364,7 @@ TEST_F(CliTest, NamesThatLookLikePartsOfAnAddressGiveNoWarning) {
          "g:\\h.jpg", "e.jpg"});
   const CliRun run = RunCli({"-f", "all", Folder()});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "lumenfold-cli: wrote " + Folder() + "DSC.htm\n");
+  EXPECT_EQ(run.err, "lumenfold-cli: wrote " + Folder() + "DSC.htm: 8 pictures, 0 other entries\n");
 
   // A run that writes nothing says why in one line, and no more.
   const CliRun kept = RunCli({"-f", "all", Folder()});
@@ -224,24 +383,28 @@ TEST_F(CliTest, WarnsOnceOfTextsThatAreNotUtf8NamingTheFirst) {
     std::vector<std::string> args;
     bool marked;
     std::string warning;  // Empty: none.
+    std::string wrote;    // What the summary counts.
   } cases[] = {
-      {{"-t", "\xE5\xA4\x8F", "-f", "2"}, true, ""},
-      {{"-t", "plain", "-f", "2"}, true, ""},
+      {{"-t", "\xE5\xA4\x8F", "-f", "2"}, true, "", "1 picture, 0 other entries"},
+      {{"-t", "plain", "-f", "2"}, true, "", "1 picture, 0 other entries"},
       // Two names of UTF-8 outweigh one that is not, which shows a U+FFFD.
-      {{"-t", "\xE5\xA4\x8F"}, true, stray + "the name \"n\\xff.gif\" is not UTF-8\n"},
+      {{"-t", "\xE5\xA4\x8F"}, true, stray + "the name \"n\\xff.gif\" is not UTF-8\n",
+       "3 pictures, 0 other entries"},
       // Three names that are not outweigh two.
-      {{"-f", "all"}, false, not_utf8 + "the name \"m\\xfe.zip\" is not UTF-8\n"},
+      {{"-f", "all"}, false, not_utf8 + "the name \"m\\xfe.zip\" is not UTF-8\n",
+       "3 pictures, 2 other entries"},
       {{"-t", "caf\xE9", "-l", "\x95\x5C", "-f", "2"}, false,
-       not_utf8 + "the title \"caf\\xe9\" is not UTF-8\n"},
+       not_utf8 + "the title \"caf\\xe9\" is not UTF-8\n", "1 picture, 0 other entries"},
       {{"-l", "\x95\x5C", "-f", "2"}, false,
-       not_utf8 + "the lower comment \"\\x95\\\\\" is not UTF-8\n"},
+       not_utf8 + "the lower comment \"\\x95\\\\\" is not UTF-8\n", "1 picture, 0 other entries"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"-y", Folder()});
     const CliRun run = RunCli(args);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "lumenfold-cli: wrote " + Folder() + "DSC.htm\n" + c.warning);
+    EXPECT_EQ(run.err,
+              c.warning + "lumenfold-cli: wrote " + Folder() + "DSC.htm: " + c.wrote + "\n");
     const std::string_view first = c.marked ? "\xEF\xBB\xBF<HTML>" : "<HTML>";
     EXPECT_EQ(ReadFile(dir_ / "DSC.htm").rfind(first, 0), 0u) << c.args[1];
   }

@@ -94,7 +94,7 @@ TEST_F(FailingFileSystemTest, APlantedLinkIsReplacedAndItsTargetKeepsItsBytes) {
 
   const CliRun run = RunCli({"-y", Folder()});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "lumenfold-cli: wrote " + Page() + "\n");
+  EXPECT_EQ(run.err, "lumenfold-cli: wrote " + Page() + ": 50 pictures, 0 other entries\n");
   EXPECT_FALSE(std::filesystem::is_symlink(Page()));
   EXPECT_NE(ReadFile(Page()).find("IMG_49.jpg"), std::string::npos);
   EXPECT_EQ(ReadFile(decoy), "decoy bytes");
@@ -107,7 +107,7 @@ TEST_F(FailingFileSystemTest, OtherNamesOfTheReplacedPageAreToldOf) {
   EXPECT_EQ(run.err, "lumenfold-cli: warning: replaced " + Page() +
                          ": 1 other hard link keeps the old page\n"
                          "lumenfold-cli: wrote " +
-                         Page() + "\n");
+                         Page() + ": 50 pictures, 0 other entries\n");
   EXPECT_EQ(ReadFile(dir_ / "other.htm"), "old page");
   EXPECT_NE(ReadFile(Page()), "old page");
 }
@@ -232,7 +232,8 @@ TEST(KilledRunTest, TheNextRunRemovesTheNamedPageOfAKilledRun) {
 
   const CliRun run = RunCli({"-y", dir / ""}, WithoutUnnamedFiles());
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "lumenfold-cli: wrote " + (dir / "DSC.htm") + "\n");
+  EXPECT_EQ(run.err,
+            "lumenfold-cli: wrote " + (dir / "DSC.htm") + ": 1 picture, 0 other entries\n");
   std::set<std::string> expected = others;
   expected.insert({"DSC.htm", "a.jpg"});
   EXPECT_EQ(Entries(dir / ""), expected);

@@ -6,6 +6,7 @@
 #include <grp.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +40,7 @@ struct CliSetup {
   gid_t as_group = 0;                    // of this group only.
   std::string program;                   // Another copy to run; empty: the one built.
   std::chrono::seconds timeout{0};       // Killed after this long, as hung; 0: never.
+  std::string stdout_path;               // Standard output goes there; empty: captured.
 };
 
 namespace detail {
@@ -104,7 +106,8 @@ class CliProcess {
     pid_ = fork();
     if (pid_ == 0) {
       const int in = open("/dev/null", O_RDONLY);
-      const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const std::string& out_to = setup.stdout_path.empty() ? out_path : setup.stdout_path;
+      const int out = open(out_to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(in, 0);
       dup2(out, 1);
@@ -155,11 +158,16 @@ inline CliRun RunCli(const std::vector<std::string>& args, const CliSetup& setup
   return CliProcess(args, setup).Wait();
 }
 
-// Runs on a pseudo-terminal and types `answer` and Enter at the question;
-// `out` is everything the terminal showed.
-inline CliRun RunCliOnTerminal(const std::vector<std::string>& args, const std::string& answer) {
+// Runs on a pseudo-terminal `columns` wide (0: one that tells no width) and
+// types `answer` and Enter at the question; `out` is everything the
+// terminal showed.
+inline CliRun RunCliOnTerminal(const std::vector<std::string>& args, const std::string& answer,
+                               unsigned short columns = 0) {
   int master = -1;
-  const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  winsize size{};
+  size.ws_row = 24;
+  size.ws_col = columns;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, columns > 0 ? &size : nullptr);
   if (pid == 0) detail::ExecCli(args, {});
   CliRun run;
   std::string typed = answer + "\n";

@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 #include <vips/vips8>
@@ -351,6 +352,84 @@ TEST_F(ThumbnailsTest, ProgressShowsOnATerminalAndIsClearedAtTheEnd) {
   std::filesystem::remove_all(dir_ / "DSC_thumbs");
   const CliRun plain = Run({});
   EXPECT_EQ(plain.err.find('\r'), std::string::npos) << plain.err;
+}
+
+// The run's last line counts what it did to the thumbnails, not what
+// earlier runs did.
+TEST_F(ThumbnailsTest, TheSummaryCountsThumbnailsMadeKeptAndRemoved) {
+  const struct {
+    std::function<void()> change;
+    std::vector<std::string> args;
+    std::string counts;  // Empty: -q, nothing said.
+  } runs[] = {
+      {[&] {
+         for (const char* name : {"a.jpg", "b.jpg"}) SaveJpeg(Solid(80, 60, kGreen), dir_ / name);
+         WriteFile(dir_ / "notes.txt", "x");
+       },
+       {"-f", "all"}, "2 pictures, 1 other entry; thumbnails: 2 made, 0 kept, 0 removed"},
+      {[] {}, {}, "2 pictures, 0 other entries; thumbnails: 0 made, 2 kept, 0 removed"},
+      {[&] {
+         std::filesystem::remove(dir_ / "b.jpg");
+         SaveJpeg(Solid(80, 60, kRed), dir_ / "c.jpg");
+       },
+       {}, "2 pictures, 0 other entries; thumbnails: 1 made, 1 kept, 1 removed"},
+      {[&] { SaveJpeg(Solid(60, 80, kRed), dir_ / "d.jpg"); }, {"-q"}, ""},
+      {[&] { WriteFile(dir_ / "a.jpg", "no picture"); }, {},
+       "3 pictures, 0 other entries; thumbnails: 0 made, 2 kept, 1 removed"},
+  };
+  for (const auto& r : runs) {
+    r.change();
+    const CliRun run = Run(r.args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    if (r.counts.empty()) {
+      EXPECT_EQ(run.err, "");
+    } else {
+      EXPECT_EQ(run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1),
+                "lumenfold-cli: wrote " + (dir_ / "DSC.htm") + ": " + r.counts + "\n");
+    }
+  }
+}
+
+// The progress lines a terminal was shown: each text between a carriage
+// return and the erase to the end of the line.
+std::vector<std::string> ProgressLines(const std::string& shown) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; (at = shown.find('\r', at)) != std::string::npos; ++at) {
+    const std::size_t end = shown.find("\033[K", at);
+    if (end == std::string::npos) break;
+    const std::string line = shown.substr(at + 1, end - at - 1);
+    if (line.find_first_of("\r\n") == std::string::npos) lines.push_back(line);
+  }
+  return lines;
+}
+
+// However narrow the terminal, the line is cut, never wrapped: a wrapped
+// line would leave its first part standing at every update.
+TEST_F(ThumbnailsTest, TheProgressLineIsCutToTheTerminal) {
+  for (int i = 0; i < 6; ++i) {
+    SaveJpeg(Solid(80, 60, kGreen), dir_ / ("p" + std::to_string(i) + ".jpg"));
+  }
+  const struct {
+    unsigned short columns;
+    std::size_t widest;  // The widest line it may show.
+  } cases[] = {{20, 19}, {12, 11}, {2, 1}, {80, 79}};
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(dir_ / "DSC_thumbs");
+    const CliRun tty = test::RunCliOnTerminal({"--thumbnails", "-y", dir_.folder()}, "", c.columns);
+    EXPECT_EQ(tty.status, 0) << tty.out;
+    const std::vector<std::string> lines = ProgressLines(tty.out);
+    ASSERT_FALSE(lines.empty()) << c.columns << tty.out;
+    std::size_t widest = 0;
+    for (const std::string& line : lines) {
+      EXPECT_LE(line.size(), c.widest) << c.columns << ": " << line;
+      EXPECT_EQ(line.substr(0, 11), std::string("thumbnails ").substr(0, line.size())) << line;
+      widest = std::max(widest, line.size());
+    }
+    // Wide enough, the whole line shows: the rate and the time left.
+    if (c.columns == 80) {
+      EXPECT_GT(widest, 30U) << tty.out;
+    }
+  }
 }
 
 // A program installed without its thumbnail module still writes the page,

@@ -2,6 +2,7 @@
 // fails on demand; the pixels come from a stand-in maker.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "lumenfold/thumbnail_room.h"
@@ -192,6 +193,7 @@ class ThumbnailRoomTest : public ::testing::Test {
                        2);
     const bool finished = room.Prepare(page_);
     if (finished && page_written) room.RemoveStale();
+    counts_ = room.counts();
     return finished;
   }
 
@@ -216,7 +218,45 @@ class ThumbnailRoomTest : public ::testing::Test {
   FakeMaker maker_;
   Recorder reporter_;
   PageRequest page_;
+  ThumbnailCounts counts_;  // Of the last run.
 };
+
+// Each run's counts tell what it did, not what earlier runs did: what could
+// not be made, or was removed by no one, counts nowhere.
+TEST_F(ThumbnailRoomTest, CountsWhatEachRunMadeKeptAndRemoved) {
+  const struct {
+    const char* what;
+    std::function<void(MemoryFileSystem&, PageRequest&)> change;
+    bool page_written;
+    ThumbnailCounts counts;
+  } runs[] = {
+      {"first", [](MemoryFileSystem&, PageRequest&) {}, true, {3, 0, 0}},
+      {"again", [](MemoryFileSystem&, PageRequest&) {}, true, {0, 3, 0}},
+      {"b changed, c off the page, page kept",
+       [](MemoryFileSystem& fs, PageRequest& page) {
+         fs.AddFile("/p/b.jpg", "B2");
+         page.Names = {"a.jpg", "b.jpg"};
+         page.FileCount = 2;
+       },
+       false, {1, 1, 0}},
+      {"page written", [](MemoryFileSystem&, PageRequest&) {}, true, {0, 2, 1}},
+      {"a broken, d new",
+       [](MemoryFileSystem& fs, PageRequest& page) {
+         fs.AddFile("/p/a.jpg", "broken");
+         fs.AddFile("/p/d.jpg", "D");
+         page.Names = {"a.jpg", "b.jpg", "d.jpg"};
+         page.FileCount = 3;
+       },
+       true, {1, 1, 1}},
+  };
+  for (const auto& run : runs) {
+    run.change(fs_, page_);
+    ASSERT_TRUE(Run(run.page_written)) << run.what;
+    EXPECT_EQ(counts_.made, run.counts.made) << run.what;
+    EXPECT_EQ(counts_.kept, run.counts.kept) << run.what;
+    EXPECT_EQ(counts_.removed, run.counts.removed) << run.what;
+  }
+}
 
 TEST_F(ThumbnailRoomTest, MakesOnlyWhatChangedAndRemovesOnlyItsOwn) {
   ASSERT_TRUE(Run());

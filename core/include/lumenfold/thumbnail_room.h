@@ -58,6 +58,14 @@ class ThumbnailReporter {
   virtual bool StopRequested() = 0;
 };
 
+// What a run did with the thumbnails, for the front end to tell.
+struct ThumbnailCounts {
+  std::size_t made = 0;     // Made by this run.
+  std::size_t kept = 0;     // Already there, made from the picture as it is.
+  std::size_t removed = 0;  // Made by an earlier run for a picture no longer on the page.
+  bool operator==(const ThumbnailCounts&) const = default;
+};
+
 // Gives the image library once it is needed, or nothing with the reason.
 using MakerSource = std::function<ThumbnailMaker*(std::string* reason)>;
 
@@ -82,6 +90,10 @@ class ThumbnailRoom {
   // Once the page is in place: removes the thumbnails the program made that
   // the page no longer names, and lets another run have the folder.
   void RemoveStale();
+
+  // So far: made and kept once Prepare() returned, removed once
+  // RemoveStale() did.
+  const ThumbnailCounts& counts() const;
 
  private:
   class Impl;

@@ -1,0 +1,43 @@
+#include "run_summary.h"
+
+#include <algorithm>
+
+#include "lumenfold/entry_kind.h"
+#include "lumenfold/page_writer.h"
+
+namespace lumenfold::cli {
+namespace {
+
+std::string Count(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// Pages linked and files offered for download: what the page lists besides
+// its pictures (the page itself and backups are not on it).
+std::size_t OtherEntries(const PageRequest& page) {
+  const std::size_t walked =
+      std::min(page.Names.size(), static_cast<std::size_t>(std::max(page.FileCount, 0)));
+  std::size_t others = 0;
+  for (std::size_t i = 0; i < walked; ++i) {
+    const EntryKind kind = ClassifyEntry(page.Names[i], page.OutputName);
+    if (kind == EntryKind::LinkedPageEntry || kind == EntryKind::DownloadEntry) ++others;
+  }
+  return others;
+}
+
+}  // namespace
+
+std::string SummaryText(const std::string& path, const PageRequest& page,
+                        const ThumbnailCounts* thumbnails) {
+  std::string text = "wrote " + path + ": " +
+                     Count(PictureEntries(page).size(), "picture", "pictures") + ", " +
+                     Count(OtherEntries(page), "other entry", "other entries");
+  if (thumbnails != nullptr) {
+    text += "; thumbnails: " + std::to_string(thumbnails->made) + " made, " +
+            std::to_string(thumbnails->kept) + " kept, " + std::to_string(thumbnails->removed) +
+            " removed";
+  }
+  return text;
+}
+
+}  // namespace lumenfold::cli
