@@ -340,6 +340,9 @@ std::vector<std::string> Preloaded(std::vector<std::string> variables,
                                    const WritingMode& mode = kUnnamed) {
   if (mode.named) variables.push_back("LUMENFOLD_NO_TMPFILE=1");
   variables.push_back(std::string("LD_PRELOAD=") + LUMENFOLD_HOSTILE_OWNER_SHIM);
+  // Under AddressSanitizer the shim comes before its runtime, which it
+  // would otherwise refuse.
+  variables.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
   return variables;
 }
 
