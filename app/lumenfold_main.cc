@@ -13,6 +13,9 @@
 namespace lumenfold {
 namespace {
 
+constexpr char kNoDisplay[] =
+    "lumenfold: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n";
+
 // Writes `text` to standard output; a write that fails (a full disk, a
 // closed pipe) is an error, with its reason on standard error.
 int Print(const std::string& text) {
@@ -51,8 +54,7 @@ int RunLumenfold(int& argc, char** argv) {
       break;
   }
   if (!HasDisplay(argc, argv)) {
-    std::fputs("lumenfold: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n",
-               stderr);
+    std::fputs(kNoDisplay, stderr);
     return 1;
   }
   return RunWindow(argc, argv);

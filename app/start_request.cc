@@ -46,7 +46,8 @@ bool HasDisplay(int argc, const char* const* argv) {
   // Qt takes "-platform NAME" with one dash or two; the user chose where
   // the window goes, and Qt reports it if that fails.
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) return true;
+    if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+      return true;
   }
   return false;
 }

@@ -16,7 +16,8 @@ int CaptionWidth(const QString& caption, const QWidget& window) {
   QFont title_font = QApplication::font("QMdiSubWindowTitleBar");
   title_font.setBold(true);
   const QFontMetrics metrics(title_font);
-  const int text = std::max(metrics.horizontalAdvance(caption), metrics.boundingRect(caption).width());
+  const int text =
+      std::max(metrics.horizontalAdvance(caption), metrics.boundingRect(caption).width());
   const int bar = std::max(window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window),
                            metrics.height());
   // The icon and three buttons, and as much again for the gaps between
@@ -31,8 +32,8 @@ void FitCaption(QMessageBox& box) {
   // spacer across the layout's columns sets that minimum.
   const QMargins margins = grid->contentsMargins();
   const int inner = CaptionWidth(box.windowTitle(), box) - margins.left() - margins.right();
-  grid->addItem(new QSpacerItem(inner, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
-                grid->columnCount());
+  grid->addItem(new QSpacerItem(inner, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 }  // namespace vcl

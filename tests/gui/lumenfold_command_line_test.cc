@@ -11,7 +11,8 @@ namespace {
 
 constexpr char kNoDisplay[] =
     "lumenfold: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n";
-constexpr char kFullDisk[] = "lumenfold: cannot write to standard output: No space left on device\n";
+constexpr char kFullDisk[] =
+    "lumenfold: cannot write to standard output: No space left on device\n";
 
 QString Help() {
   return QStringLiteral(
@@ -36,7 +37,8 @@ QProcessEnvironment Environment(const QStringList& extra) {
     environment.remove(QString::fromLatin1(name));
   }
   for (const QString& setting : extra) {
-    environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    environment.insert(setting.section(QLatin1Char('='), 0, 0),
+                       setting.section(QLatin1Char('='), 1));
   }
   return environment;
 }
@@ -61,27 +63,31 @@ class LumenfoldCommandLineTest : public QObject {
     QTest::newRow("--help") << QStringList{"--help"} << none << false << 0 << Help() << "";
     QTest::newRow("--version") << QStringList{"--version"} << none << false << 0 << version << "";
     // With a display named, it is still never opened: nothing listens there.
-    QTest::newRow("--help, a display set") << QStringList{"--help"} << QStringList{"DISPLAY=:97"} << false
-                                           << 0 << Help() << "";
-    QTest::newRow("--version, Wayland set") << QStringList{"--version"}
-                                            << QStringList{"WAYLAND_DISPLAY=wayland-97"} << false << 0
-                                            << version << "";
+    QTest::newRow("--help, a display set")
+        << QStringList{"--help"} << QStringList{"DISPLAY=:97"} << false << 0 << Help() << "";
+    QTest::newRow("--version, Wayland set")
+        << QStringList{"--version"} << QStringList{"WAYLAND_DISPLAY=wayland-97"} << false << 0
+        << version << "";
     // An empty argument does not count, as for the folder.
-    QTest::newRow("--help after an empty one") << QStringList{"", "--help"} << none << false << 0 << Help()
-                                               << "";
-    QTest::newRow("--help, more after it") << QStringList{"--help", "/srv/a"} << none << false << 0 << Help()
-                                           << "";
-    QTest::newRow("--help to a full disk") << QStringList{"--help"} << none << true << 1 << "" << full;
-    QTest::newRow("--version to a full disk") << QStringList{"--version"} << none << true << 1 << "" << full;
+    QTest::newRow("--help after an empty one")
+        << QStringList{"", "--help"} << none << false << 0 << Help() << "";
+    QTest::newRow("--help, more after it")
+        << QStringList{"--help", "/srv/a"} << none << false << 0 << Help() << "";
+    QTest::newRow("--help to a full disk")
+        << QStringList{"--help"} << none << true << 1 << "" << full;
+    QTest::newRow("--version to a full disk")
+        << QStringList{"--version"} << none << true << 1 << "" << full;
     QTest::newRow("no display") << none << none << false << 1 << "" << no_display;
-    QTest::newRow("a folder, no display") << QStringList{"/srv/pictures"} << none << false << 1 << ""
-                                          << no_display;
-    QTest::newRow("empty DISPLAY") << none << QStringList{"DISPLAY="} << false << 1 << "" << no_display;
+    QTest::newRow("a folder, no display")
+        << QStringList{"/srv/pictures"} << none << false << 1 << "" << no_display;
+    QTest::newRow("empty DISPLAY")
+        << none << QStringList{"DISPLAY="} << false << 1 << "" << no_display;
     // Only the first argument asks; others are the folder's business.
-    QTest::newRow("--help second is no help") << QStringList{"/srv/a", "--help"} << none << false << 1 << ""
-                                              << no_display;
+    QTest::newRow("--help second is no help")
+        << QStringList{"/srv/a", "--help"} << none << false << 1 << "" << no_display;
     QTest::newRow("-h is a folder") << QStringList{"-h"} << none << false << 1 << "" << no_display;
-    QTest::newRow("--help= is a folder") << QStringList{"--help="} << none << false << 1 << "" << no_display;
+    QTest::newRow("--help= is a folder")
+        << QStringList{"--help="} << none << false << 1 << "" << no_display;
   }
   void answersWithoutAWindow() {
     QFETCH(QStringList, arguments);

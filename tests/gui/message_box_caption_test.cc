@@ -22,6 +22,19 @@ QFont OpenboxTitleFont() {
   return font;
 }
 
+// The frame openbox has put around window `id`, as it tells every client
+// (_NET_FRAME_EXTENTS: left, right, top, bottom); null until it has.
+QMargins FrameExtents(WId id) {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"),
+              {QStringLiteral("-id"), QString::number(id), QStringLiteral("_NET_FRAME_EXTENTS")});
+  if (!xprop.waitForFinished(10000)) return {};
+  const QString answer = QString::fromLatin1(xprop.readAllStandardOutput());
+  const QStringList values = answer.section(QLatin1Char('='), 1).split(QLatin1Char(','));
+  if (values.size() != 4) return {};
+  return QMargins(values[0].trimmed().toInt(), values[2].trimmed().toInt(),
+                  values[1].trimmed().toInt(), values[3].trimmed().toInt());
+}
 }  // namespace
 
 class MessageBoxCaptionTest : public QObject {
@@ -34,12 +47,8 @@ class MessageBoxCaptionTest : public QObject {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QWidget probe;
     probe.setWindowTitle(QStringLiteral("probe"));
-    for (int tries = 0; tries < 30 && probe.frameGeometry() == probe.geometry(); ++tries) {
-      probe.hide();
-      probe.show();
-      QTest::qWait(200);
-    }
-    QVERIFY2(probe.frameGeometry() != probe.geometry(), "openbox frames no window");
+    probe.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!FrameExtents(probe.winId()).isNull(), 20000);
   }
 
   void captionShowsWhole_data() {
@@ -49,13 +58,19 @@ class MessageBoxCaptionTest : public QObject {
     QTest::addColumn<int>("buttons");
     const int ok = static_cast<int>(vcl::TMsgButtons::Ok);
     const int none = static_cast<int>(vcl::TMsgIcon::None);
-    QTest::newRow("変換終了") << "Lumenfold" << "変換終了" << none << ok;
-    QTest::newRow("open error") << "Lumenfold" << "書込ﾌｧｲﾙ open error" << none << ok;
-    QTest::newRow("nothing to process") << "Lumenfold" << "処理するﾌｧｲﾙがありません" << none << ok;
-    QTest::newRow("a one-letter message") << "Lumenfold" << "x" << none << ok;
-    QTest::newRow("an exception") << "Lumenfold" << "Disk not ready." << static_cast<int>(vcl::TMsgIcon::Stop)
+    QTest::newRow("変換終了") << "Lumenfold"
+                              << "変換終了" << none << ok;
+    QTest::newRow("open error") << "Lumenfold"
+                                << "書込ﾌｧｲﾙ open error" << none << ok;
+    QTest::newRow("nothing to process") << "Lumenfold"
+                                        << "処理するﾌｧｲﾙがありません" << none << ok;
+    QTest::newRow("a one-letter message") << "Lumenfold"
+                                          << "x" << none << ok;
+    QTest::newRow("an exception") << "Lumenfold"
+                                  << "Disk not ready." << static_cast<int>(vcl::TMsgIcon::Stop)
                                   << ok;
-    QTest::newRow("the question") << "上書き確認" << "/a/DSC.htm\nこのﾌｧｲﾙはすでに存在します。\n\n上書きしますか？"
+    QTest::newRow("the question") << "上書き確認"
+                                  << "/a/DSC.htm\nこのﾌｧｲﾙはすでに存在します。\n\n上書きしますか？"
                                   << static_cast<int>(vcl::TMsgIcon::Exclamation)
                                   << static_cast<int>(vcl::TMsgButtons::YesNo);
   }
@@ -69,31 +84,29 @@ class MessageBoxCaptionTest : public QObject {
     request.text = text;
     request.icon = static_cast<vcl::TMsgIcon>(icon);
     request.buttons = static_cast<vcl::TMsgButtons>(buttons);
-    QRect frame;
-    QRect client;
+    QMargins extents;
+    int client_width = 0;
     testing::WhenShown<QMessageBox>([&](QMessageBox* box) {
       // Openbox frames the box a moment after it maps.
-      QTRY_VERIFY(box->frameGeometry().top() < box->geometry().top());
-      frame = box->frameGeometry();
-      client = box->geometry();
+      QTRY_VERIFY_WITH_TIMEOUT(!(extents = FrameExtents(box->winId())).isNull(), 20000);
+      client_width = box->width();
       if (qEnvironmentVariableIsSet("LUMENFOLD_SHOT")) {
-        QProcess::execute(QStringLiteral("import"),
-                          {"-window", "root", qEnvironmentVariable("LUMENFOLD_SHOT") + QTest::currentDataTag() + ".png"});
+        QProcess::execute(QStringLiteral("import"), {"-window", "root",
+                                                     qEnvironmentVariable("LUMENFOLD_SHOT") +
+                                                         QTest::currentDataTag() + ".png"});
       }
     });
     vcl::QtDialogHost().ShowMessageBox(request);
-    QVERIFY(client.isValid());
-    const int title_bar = client.top() - frame.top();
-    const int sides = frame.width() - client.width();
-    // Openbox sets out the window's icon, the caption and three buttons in
-    // a row. Each button with its gaps, and the caption's padding, takes up
-    // to a bar's height: at 4.5 bars "Lumenfold" still showed as
-    // "Lu... old".
+    QVERIFY(!extents.isNull());
+    const int title_bar = extents.top();
+    const int sides = extents.left() + extents.right();
+    const int frame_width = client_width + sides;
     const int caption_width = QFontMetrics(OpenboxTitleFont()).horizontalAdvance(caption);
     const int needed = caption_width + 5 * title_bar + sides;
-    qInfo("frame %d x %d, client %d, title bar %d, caption %d: needs %d", frame.width(), frame.height(),
-          client.width(), title_bar, caption_width, needed);
-    QVERIFY2(frame.width() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(frame.width()).arg(needed)));
+    qInfo("frame %d, client %d, title bar %d, caption %d: needs %d", frame_width, client_width,
+          title_bar, caption_width, needed);
+    QVERIFY2(frame_width >= needed,
+             qPrintable(QStringLiteral("%1 < %2").arg(frame_width).arg(needed)));
   }
 };
 
