@@ -5,17 +5,18 @@
 # The command's status is the script's; the server and openbox end with it.
 set -euo pipefail
 
-pipe=$(mktemp -u)
+home=$(mktemp -d)
+pipe=$home/display
 mkfifo "$pipe"
 # -displayfd picks a free display and writes its number once it listens.
 Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"$pipe" 2>/dev/null &
 xvfb=$!
 openbox_pid=
-trap 'kill $openbox_pid $xvfb 2>/dev/null || true; rm -f "$pipe"' EXIT
+trap 'kill $openbox_pid $xvfb 2>/dev/null || true; rm -rf "$home"' EXIT
 read -r -t 30 number <"$pipe"
 export DISPLAY=:$number
 # Openbox's own config, not one a user of this machine may have.
-HOME=$(mktemp -d) openbox --config-file /etc/xdg/openbox/rc.xml 2>/dev/null &
+HOME=$home openbox --config-file /etc/xdg/openbox/rc.xml 2>/dev/null &
 openbox_pid=$!
 for _ in $(seq 100); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
