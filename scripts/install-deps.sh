@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libutfcpp-dev
   libvips-dev libvips-tools zlib1g-dev
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n fonts-ipafont-gothic
-  xvfb xauth imagemagick chromium desktop-file-utils nginx
+  xvfb xauth x11-utils openbox imagemagick chromium desktop-file-utils nginx
 )
 command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 

@@ -1,6 +1,7 @@
 #include "vcl/buttons.h"
 
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPixmap>
 
 namespace vcl {
@@ -22,6 +23,15 @@ TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent), TControl(this) {
   setAutoDefault(false);
   SetTabStop(true);
   connect(this, &QPushButton::clicked, this, [this] { Click(); });
+}
+
+void TBitBtn::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    click();
+    return;
+  }
+  QPushButton::keyPressEvent(event);
 }
 
 void TBitBtn::SetGlyph(const QImage& glyph, int num_glyphs) {

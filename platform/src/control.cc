@@ -32,12 +32,19 @@ void TControl::SetEnabled(bool enabled) { self_->setEnabled(enabled); }
 
 void TControl::SetHint(const QString& hint) {
   hint_ = hint;
-  self_->setToolTip(show_hint_ ? PlainToolTip(hint_) : QString());
+  ShowHintNow();
 }
 
 void TControl::SetShowHint(bool show) {
   show_hint_ = show;
+  ShowHintNow();
+}
+
+void TControl::ShowHintNow() {
   self_->setToolTip(show_hint_ ? PlainToolTip(hint_) : QString());
+  // A screen reader would read the tool tip's markup aloud; it gets the
+  // hint as written instead.
+  self_->setAccessibleDescription(show_hint_ ? hint_ : QString());
 }
 
 void TControl::SetTabStop(bool tab_stop) {

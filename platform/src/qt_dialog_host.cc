@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "caption_fit.h"
+
 namespace vcl {
 
 QString QtNameFilter(const FilterEntry& entry) {
@@ -21,6 +23,7 @@ TModalResult QtDialogHost::ShowMessageBox(const MessageBoxRequest& request) {
                                                       : QMessageBox::NoIcon);
   if (request.buttons == TMsgButtons::Ok) {
     box.setStandardButtons(QMessageBox::Ok);
+    FitCaption(box);
     box.exec();
     return TModalResult::Ok;
   }
@@ -28,6 +31,7 @@ TModalResult QtDialogHost::ShowMessageBox(const MessageBoxRequest& request) {
   box.setDefaultButton(request.default_button == TModalResult::Yes ? QMessageBox::Yes
                                                                    : QMessageBox::No);
   box.setEscapeButton(QMessageBox::No);
+  FitCaption(box);
   return box.exec() == QMessageBox::Yes ? TModalResult::Yes : TModalResult::No;
 }
 

@@ -42,6 +42,11 @@ QString SpokenName(QWidget* widget) {
   return accessible ? accessible->text(QAccessible::Name) : QString();
 }
 
+QString SpokenDescription(QWidget* widget) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+  return accessible ? accessible->text(QAccessible::Description) : QStringLiteral("(no interface)");
+}
+
 }  // namespace
 
 class WindowAsMetTest : public QObject, private testing::WindowFixture {
@@ -112,6 +117,61 @@ class WindowAsMetTest : public QObject, private testing::WindowFixture {
     QVERIFY(form_->ListBox1->indexAt(QPoint(2, 2)).row() > 0);
     Scan(dir_->folder(), 1);
     QCOMPARE(form_->ListBox1->indexAt(QPoint(2, 2)).row(), 0);
+  }
+
+  // Typed out here, as the window's description words them: a screen
+  // reader is told the hint as written, tags as text and the trailing blank
+  // kept, never the tool tip's markup.
+  void screenReadersHearTheHintAsWritten_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    const QString folder = QStringLiteral("取込む画像の存在するﾃﾞｨﾚｸﾄﾘ の パス名を表示しています");
+    QTest::newRow("Label1") << "Label1" << "Ver 1.81 1999-02-02 by the Lumenfold authors";
+    QTest::newRow("Label5") << "Label5" << folder;
+    QTest::newRow("Label10") << "Label10"
+                             << "背景色に指定した色に近いものを表示しています。クリック毎に背景色指定が変更されます。";
+    QTest::newRow("Label11") << "Label11" << folder;
+    QTest::newRow("Edit1") << "Edit1" << "タイトルを指定します。";
+    QTest::newRow("Edit2 <BR>") << "Edit2" << "タイトルに続く文章を入力します。改行は <BR> として入力します。";
+    QTest::newRow("Edit3 <BR>") << "Edit3" << "ﾍﾟｰｼﾞｸﾘｴｰﾀｰの情報用。改行は <BR> として入力します。";
+    QTest::newRow("Edit4") << "Edit4" << "壁紙に指定するファイルを ここで指定できます。";
+    QTest::newRow("Edit5") << "Edit5" << "作成する HTML ファイル名を ここで指定できます。";
+    QTest::newRow("BitBtn2") << "BitBtn2" << "ﾃﾞｨﾚｸﾄﾘ内のどれか１ファイルを指定してください。";
+    QTest::newRow("BitBtn3") << "BitBtn3"
+                             << "壁紙を指定します ここで選択したファイルは 右の入力フィールドに "
+                                "絶対アドレス指定表示で入ります。 必要に応じ 相対アドレスに変更してください。";
+    QTest::newRow("BitBtn4") << "BitBtn4" << "ファイルを指定し ＨＴＭＬ を生成します。";
+    QTest::newRow("ListBox1, trailing blank")
+        << "ListBox1" << "画像ファイル リストです。（ここをクリックしても何ら意味はありません） ";
+    QTest::newRow("Image1") << "Image1" << "クリック毎に背景色指定が変更されます。";
+    QTest::newRow("RadioGroup1") << "RadioGroup1" << "背景色を変更します。";
+    QTest::newRow("RadioGroup2") << "RadioGroup2" << "画像サイズを指定します。";
+    QTest::newRow("CheckBox1 <HR>") << "CheckBox1" << "コメント省略時も 横罫線<HR>を 省略せず表示します。";
+    QTest::newRow("CheckBox2") << "CheckBox2" << "ファイル名と 次の画像の間を一行あけます。";
+    QTest::newRow("CheckBox3") << "CheckBox3" << "ファイル名を 非表示扱いにします。";
+    QTest::newRow("CheckBox4") << "CheckBox4" << "最下部にページの作成日を入れます。";
+    // No hint shows on these, so none is told.
+    for (const char* name : {"Label2", "Label3", "Label4", "Label6", "Label7", "Label8", "Label9",
+                             "BitBtn1", "GroupBox1"}) {
+      QTest::newRow(name) << name << QString();
+    }
+  }
+  void screenReadersHearTheHintAsWritten() {
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    auto* widget = form_->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(SpokenDescription(widget), description);
+    // The tool tip still draws the same text, tags and all.
+    if (!description.isEmpty()) QVERIFY(widget->toolTip().contains(description.toHtmlEscaped()));
+  }
+
+  void aHintTurnedOffIsNotToldEither() {
+    form_->Edit1->SetShowHint(false);
+    QCOMPARE(SpokenDescription(form_->Edit1), QString());
+    QVERIFY(form_->Edit1->toolTip().isEmpty());
+    form_->Edit1->SetShowHint(true);
+    QCOMPARE(SpokenDescription(form_->Edit1), QStringLiteral("タイトルを指定します。"));
   }
 
   void screenReadersHearWhatEachControlIs() {

@@ -1,5 +1,7 @@
-// The main window as built: every control checked against the tables it is
-// built from, plus the layout rules that no single row says.
+// The main window as built: every control's class, place, size, tab order,
+// text and font, typed here as the window's description gives them, so that
+// a slip in the tables the window is built from fails; plus the layout
+// rules that no single row says.
 #include <QFontMetrics>
 #include <QTest>
 #include <algorithm>
@@ -12,20 +14,6 @@
 namespace lumenfold {
 namespace {
 
-const char* ClassName(form1::ControlClass cls) {
-  switch (cls) {
-    case form1::ControlClass::TLabel: return "vcl::TLabel";
-    case form1::ControlClass::TEdit: return "vcl::TEdit";
-    case form1::ControlClass::TBitBtn: return "vcl::TBitBtn";
-    case form1::ControlClass::TListBox: return "vcl::TListBox";
-    case form1::ControlClass::TGroupBox: return "vcl::TGroupBox";
-    case form1::ControlClass::TImage: return "vcl::TImage";
-    case form1::ControlClass::TRadioGroup: return "vcl::TRadioGroup";
-    case form1::ControlClass::TCheckBox: return "vcl::TCheckBox";
-  }
-  return "";
-}
-
 QString Text(const QWidget* widget) {
   if (auto* label = qobject_cast<const vcl::TLabel*>(widget)) return label->Caption();
   if (auto* edit = qobject_cast<const vcl::TEdit*>(widget)) return edit->Text();
@@ -34,6 +22,56 @@ QString Text(const QWidget* widget) {
   if (auto* group = qobject_cast<const vcl::TGroupBox*>(widget)) return group->Caption();
   if (auto* radio = qobject_cast<const vcl::TRadioGroup*>(widget)) return radio->Caption();
   return {};
+}
+
+struct Described {
+  const char* name;
+  const char* cls;
+  const char* parent;  // empty: the window
+  int left, top, width, height;
+  int tab_order;  // -1: none
+};
+
+// In the order the window creates them.
+constexpr Described kDescribed[] = {
+    {"Label1", "vcl::TLabel", "", 8, 8, 196, 23, -1},
+    {"Label2", "vcl::TLabel", "", 8, 44, 70, 19, -1},
+    {"Label5", "vcl::TLabel", "", 161, 150, 8, 15, -1},
+    {"Label6", "vcl::TLabel", "", 104, 176, 48, 15, -1},
+    {"Label7", "vcl::TLabel", "", 161, 176, 8, 15, -1},
+    {"Label8", "vcl::TLabel", "", 16, 208, 62, 15, -1},
+    {"Label9", "vcl::TLabel", "", 24, 232, 8, 15, -1},
+    {"Label4", "vcl::TLabel", "", 8, 98, 78, 15, -1},
+    {"Label3", "vcl::TLabel", "", 8, 74, 78, 15, -1},
+    {"Label11", "vcl::TLabel", "", 121, 390, 8, 15, -1},
+    {"Edit1", "vcl::TEdit", "", 88, 42, 393, 27, 0},
+    {"BitBtn1", "vcl::TBitBtn", "", 312, 8, 113, 25, 15},
+    {"BitBtn2", "vcl::TBitBtn", "", 8, 144, 145, 25, 7},
+    {"BitBtn4", "vcl::TBitBtn", "", 8, 328, 97, 89, 13},
+    {"Edit5", "vcl::TEdit", "", 112, 394, 369, 23, 14},
+    {"ListBox1", "vcl::TListBox", "", 112, 200, 369, 81, 8},
+    {"GroupBox1", "vcl::TGroupBox", "", 112, 320, 249, 65, 11},
+    {"Image1", "vcl::TImage", "GroupBox1", 104, 48, 129, 17, -1},
+    {"Label10", "vcl::TLabel", "GroupBox1", 8, 24, 81, 25, -1},
+    {"RadioGroup1", "vcl::TRadioGroup", "GroupBox1", 96, 16, 145, 33, 0},
+    {"RadioGroup2", "vcl::TRadioGroup", "", 368, 320, 113, 65, 12},
+    {"Edit3", "vcl::TEdit", "", 88, 96, 393, 23, 2},
+    {"Edit2", "vcl::TEdit", "", 88, 72, 393, 23, 1},
+    {"CheckBox1", "vcl::TCheckBox", "", 16, 122, 65, 17, 3},
+    {"CheckBox2", "vcl::TCheckBox", "", 96, 122, 105, 17, 4},
+    {"CheckBox4", "vcl::TCheckBox", "", 368, 122, 105, 17, 6},
+    {"CheckBox3", "vcl::TCheckBox", "", 216, 122, 137, 17, 5},
+    {"BitBtn3", "vcl::TBitBtn", "", 8, 288, 97, 25, 9},
+    {"Edit4", "vcl::TEdit", "", 112, 290, 369, 23, 10},
+};
+
+// The names of `parent`'s child controls, in the order they were created.
+QStringList ChildControls(const QWidget& parent) {
+  QStringList names;
+  for (QObject* child : parent.children()) {
+    if (child->isWidgetType() && vcl::AsControl(static_cast<QWidget*>(child))) names << child->objectName();
+  }
+  return names;
 }
 
 }  // namespace
@@ -65,18 +103,17 @@ class WindowLayoutTest : public QObject {
 
   void controls_data() {
     QTest::addColumn<int>("row");
-    for (int i = 0; i < static_cast<int>(form1::kControls.size()); ++i) {
-      QTest::newRow(form1::kControls[static_cast<size_t>(i)].name) << i;
+    for (int i = 0; i < static_cast<int>(std::size(kDescribed)); ++i) {
+      QTest::newRow(kDescribed[i].name) << i;
     }
   }
   void controls() {
     QFETCH(int, row);
-    const form1::ControlRow& expected = form1::kControls[static_cast<size_t>(row)];
+    const Described& expected = kDescribed[row];
     QWidget* widget = Control(expected.name);
     QVERIFY(widget);
-    QCOMPARE(widget->metaObject()->className(), ClassName(expected.cls));
-    QCOMPARE(widget->parentWidget()->objectName(),
-             expected.parent ? QString::fromUtf8(expected.parent) : QString());
+    QCOMPARE(widget->metaObject()->className(), expected.cls);
+    QCOMPARE(widget->parentWidget()->objectName(), QString::fromUtf8(expected.parent));
     QCOMPARE(widget->parentWidget()->window(), form_.get());
     QCOMPARE(widget->pos(), QPoint(expected.left, expected.top));
     vcl::TControl* control = vcl::AsControl(widget);
@@ -97,22 +134,45 @@ class WindowLayoutTest : public QObject {
     QVERIFY(widget->isVisibleTo(form_.get()));
   }
 
+  // Every control the window has is one described, created in the
+  // described order (a later one lies over an earlier one).
+  void controlsAreCreatedInTheDescribedOrder() {
+    QStringList on_window;
+    QStringList in_group;
+    for (const Described& row : kDescribed) (*row.parent ? in_group : on_window) << row.name;
+    QCOMPARE(ChildControls(*form_), on_window);
+    QCOMPARE(ChildControls(*form_->GroupBox1), in_group);
+  }
+
   void texts_data() {
-    QTest::addColumn<int>("row");
-    for (int i = 0; i < static_cast<int>(form1::kTexts.size()); ++i) {
-      QTest::newRow(form1::kTexts[static_cast<size_t>(i)].name) << i;
-    }
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    const struct {
+      const char* name;
+      const char* text;
+    } rows[] = {
+        {"Label1", "Lumenfold"},     {"Label2", "<TITLE>"},   {"Label3", "ｺﾒﾝﾄ(上部)"},
+        {"Label4", "ｺﾒﾝﾄ(下部)"},    {"Label5", ""},          {"Label6", "filter"},
+        {"Label7", ""},              {"Label8", "画像ﾌｧｲﾙ"},  {"Label9", ""},
+        {"Label10", "イエロー"},  // the swatch names the colour selected at load
+        {"Label11", ""},             {"Edit1", ""},           {"Edit2", ""},
+        {"Edit3", ""},               {"Edit4", ""},           {"Edit5", "DSC.htm"},
+        {"BitBtn1", "ﾌﾟﾛｸﾞﾗﾑ終了"},  {"BitBtn2", "画像ﾃﾞｨﾚｸﾄﾘ指定"}, {"BitBtn3", "壁紙指定"},
+        {"BitBtn4", "HTML 生成"},    {"GroupBox1", "背景色"}, {"RadioGroup1", ""},
+        {"RadioGroup2", "画像サイズ"}, {"CheckBox1", "横罫線"}, {"CheckBox2", "ゆったり表示"},
+        {"CheckBox3", "ファイル名非表示"}, {"CheckBox4", "作成日 記録"},
+    };
+    for (const auto& row : rows) QTest::newRow(row.name) << row.name << QString::fromUtf8(row.text);
   }
   void texts() {
-    QFETCH(int, row);
-    const form1::TextRow& expected = form1::kTexts[static_cast<size_t>(row)];
-    QWidget* widget = Control(expected.name);
-    const QString hint = expected.hint ? QString::fromUtf8(expected.hint) : QString();
-    if (qstrcmp(expected.name, "Label10") != 0) {  // the swatch shows its colour's name
-      QCOMPARE(Text(widget), QString::fromUtf8(expected.text));
-    }
-    QCOMPARE(vcl::AsControl(widget)->Hint(), hint);
-    QCOMPARE(widget->toolTip(), expected.show_hint ? vcl::PlainToolTip(hint) : QString());
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QWidget* widget = form_->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(Text(widget), text);
+    // The hints themselves are typed out where screen readers hear them.
+    const vcl::TControl& control = *vcl::AsControl(widget);
+    QCOMPARE(widget->toolTip(), control.ShowHint() ? vcl::PlainToolTip(control.Hint()) : QString());
   }
 
   // Written out here rather than taken from the tables: the twenty
@@ -143,31 +203,68 @@ class WindowLayoutTest : public QObject {
   }
 
   void fonts_data() {
-    QTest::addColumn<int>("row");
-    for (int i = 0; i < static_cast<int>(form1::kFonts.size()); ++i) {
-      QTest::newRow(form1::kFonts[static_cast<size_t>(i)].name) << i;
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<QColor>("background");  // invalid: the parent's or the class's
+    // The two faces of the description, as installed: ＭＳ ゴシック and
+    // ＭＳ Ｐゴシック.
+    const QString gothic = QStringLiteral("IPAGothic");
+    const QString pgothic = QStringLiteral("IPAPGothic");
+    const QColor black(0, 0, 0), navy(0, 0, 128), blue(0, 0, 255), red(255, 0, 0);
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    const QColor none;
+    QTest::newRow("Label1") << "Label1" << gothic << 23 << blue << true << true << QColor(0, 255, 255);
+    QTest::newRow("Label2") << "Label2" << gothic << 19 << black << false << false << none;
+    for (const char* name : {"Label3", "Label4", "Label6", "Label8"}) {
+      QTest::newRow(name) << name << gothic << 15 << black << false << false << none;
     }
+    for (const char* name : {"Label5", "Label7", "Label11"}) {
+      QTest::newRow(name) << name << gothic << 15 << navy << false << false << none;
+    }
+    QTest::newRow("Label9") << "Label9" << gothic << 15 << red << false << false << face;
+    // Yellow, the swatch of the colour selected at load.
+    QTest::newRow("Label10") << "Label10" << pgothic << 21 << black << true << false << QColor(255, 255, 0);
+    QTest::newRow("Edit1") << "Edit1" << gothic << 19 << black << true << false << none;
+    for (const char* name : {"Edit2", "Edit3", "Edit4", "Edit5", "ListBox1", "BitBtn1", "BitBtn2", "BitBtn3",
+                             "CheckBox1", "CheckBox4"}) {
+      QTest::newRow(name) << name << gothic << 15 << black << false << false << none;
+    }
+    QTest::newRow("BitBtn4") << "BitBtn4" << pgothic << 13 << blue << true << false << none;
+    for (const char* name : {"CheckBox2", "CheckBox3"}) {
+      QTest::newRow(name) << name << pgothic << 15 << black << false << false << none;
+    }
+    QTest::newRow("GroupBox1") << "GroupBox1" << gothic << 12 << black << false << false << face;
+    QTest::newRow("RadioGroup1") << "RadioGroup1" << gothic << 12 << black << false << false << face;
+    QTest::newRow("RadioGroup2") << "RadioGroup2" << gothic << 12 << black << false << false << none;
   }
   void fonts() {
-    QFETCH(int, row);
-    const form1::FontRow& expected = form1::kFonts[static_cast<size_t>(row)];
-    QWidget* widget = Control(expected.name);
-    const bool gothic = qstrcmp(expected.font.face, "ＭＳ ゴシック") == 0;
-    QCOMPARE(widget->font().family(), gothic ? QStringLiteral("IPAGothic") : QStringLiteral("IPAPGothic"));
-    QCOMPARE(QFontInfo(widget->font()).family(), widget->font().family());  // installed
-    QCOMPARE(widget->font().pixelSize(), expected.font.height);
-    QCOMPARE(widget->font().bold(), vcl::HasStyle(expected.font.style, vcl::TFontStyle::Bold));
-    QCOMPARE(widget->font().italic(), vcl::HasStyle(expected.font.style, vcl::TFontStyle::Italic));
-    QCOMPARE(widget->palette().color(QPalette::Active, widget->foregroundRole()),
-             vcl::ToQColor(expected.font.color));
-    if (expected.background && qstrcmp(expected.name, "Label10") != 0) {
+    QFETCH(QString, name);
+    QFETCH(QString, face);
+    QFETCH(int, height);
+    QFETCH(QColor, colour);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(QColor, background);
+    QWidget* widget = Control(name.toUtf8().constData());
+    QVERIFY(widget);
+    QCOMPARE(widget->font().family(), face);
+    QCOMPARE(QFontInfo(widget->font()).family(), face);  // installed
+    QCOMPARE(widget->font().pixelSize(), height);
+    QCOMPARE(widget->font().bold(), bold);
+    QCOMPARE(widget->font().italic(), italic);
+    QCOMPARE(widget->palette().color(QPalette::Active, widget->foregroundRole()), colour);
+    if (background.isValid()) {
       QVERIFY(widget->autoFillBackground());
-      QCOMPARE(widget->palette().color(QPalette::Window), vcl::ToQColor(*expected.background));
+      QCOMPARE(widget->palette().color(QPalette::Window), background);
     }
     // Every label is opaque, with its own colour or its parent's.
     if (auto* label = qobject_cast<vcl::TLabel*>(widget)) {
       QVERIFY(label->autoFillBackground());
-      if (!expected.background) {
+      if (!background.isValid()) {
         QCOMPARE(label->palette().color(QPalette::Window),
                  label->parentWidget()->palette().color(QPalette::Window));
       }
@@ -183,22 +280,28 @@ class WindowLayoutTest : public QObject {
   }
 
   void radioGroupItems_data() {
-    QTest::addColumn<int>("row");
-    for (int i = 0; i < static_cast<int>(form1::kRadioGroups.size()); ++i) {
-      QTest::newRow(form1::kRadioGroups[static_cast<size_t>(i)].name) << i;
-    }
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("item_index");
+    QTest::newRow("RadioGroup1") << "RadioGroup1"
+                                 << QStringList{"ホワイト", "シアン", "マゼンタ", "イエロー", "レッド", "グリーン",
+                                                "ブルー", "グレー"}
+                                 << 8 << 3;
+    QTest::newRow("RadioGroup2") << "RadioGroup2"
+                                 << QStringList{"原  寸", "256x192 × ２", "160x120 × ３", "128x 96 × ４"} << 1
+                                 << 3;
   }
   void radioGroupItems() {
-    QFETCH(int, row);
-    const form1::RadioGroupRow& expected = form1::kRadioGroups[static_cast<size_t>(row)];
-    auto* group = qobject_cast<vcl::TRadioGroup*>(Control(expected.name));
-    QStringList items;
-    for (const char* item : expected.items) {
-      if (item) items << QString::fromUtf8(item);
-    }
+    QFETCH(QString, name);
+    QFETCH(QStringList, items);
+    QFETCH(int, columns);
+    QFETCH(int, item_index);
+    auto* group = form_->findChild<vcl::TRadioGroup*>(name);
+    QVERIFY(group);
     QCOMPARE(group->Items(), items);
-    QCOMPARE(group->Columns(), expected.columns);
-    QCOMPARE(group->ItemIndex(), expected.item_index);
+    QCOMPARE(group->Columns(), columns);
+    QCOMPARE(group->ItemIndex(), item_index);
     QVERIFY(group->TabStop());
   }
 
@@ -292,17 +395,22 @@ class WindowLayoutTest : public QObject {
 
   void dialogs_data() {
     QTest::addColumn<bool>("open");
-    QTest::newRow("OpenDialog1") << true;
-    QTest::newRow("SaveDialog1") << false;
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("OpenDialog1")
+        << true << "ﾃﾞｨﾚｸﾄﾘ内のどれか１ファイルを指定"
+        << "*.jpg *.jpeg *.gif|*jpg;*jpeg;*gif|*jpg *jpeg|*jpg;*jpeg|*.gif|*.gif|*.*|*.*";
+    QTest::newRow("SaveDialog1") << false << QString()
+                                 << "*.htm *.html|*.htm;*.html|*.html|*.html|*.htm|*.htm|*.*|*.*";
   }
   void dialogs() {
     QFETCH(bool, open);
-    const form1::FileDialogSettings& expected = open ? form1::kOpenDialog1 : form1::kSaveDialog1;
+    QFETCH(QString, title);
+    QFETCH(QString, filter);
     const vcl::TCommonFileDialog& dialog =
         open ? static_cast<vcl::TCommonFileDialog&>(*form_->OpenDialog1) : *form_->SaveDialog1;
-    QCOMPARE(dialog.Title, expected.title ? QString::fromUtf8(expected.title) : QString());
-    QCOMPARE(dialog.Filter, QString::fromUtf8(expected.filter));
-    QCOMPARE(dialog.Options, expected.options);
+    QCOMPARE(dialog.Title, title);
+    QCOMPARE(dialog.Filter, filter);
     QVERIFY(dialog.HasOption(vcl::TOpenOption::ofHideReadOnly));
     QCOMPARE(dialog.HasOption(vcl::TOpenOption::ofReadOnly), open);
     QCOMPARE(dialog.FilterIndex, 1);

@@ -148,6 +148,61 @@ class WindowStartupTest : public QObject {
     QCOMPARE(Walk(Qt::Key_Backtab, Qt::ShiftModifier, static_cast<int>(back.size())), back);
   }
 
+  // As on the system the window comes from, Enter presses the focused
+  // button; so do keypad Enter and, as ever, Space.
+  void keysPressTheFocusedButton_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const struct {
+      const char* name;
+      int key;
+      Qt::KeyboardModifiers modifiers;
+    } keys[] = {{"Enter", Qt::Key_Return, Qt::NoModifier},
+                {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+                {"Space", Qt::Key_Space, Qt::NoModifier}};
+    for (const char* button : {"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4"}) {
+      for (const auto& key : keys) {
+        QTest::addRow("%s, %s", button, key.name) << button << key.key << static_cast<int>(key.modifiers);
+      }
+    }
+  }
+  void keysPressTheFocusedButton() {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    form_ = std::make_unique<TForm1>(vcl::Application);
+    // A scan that finds nothing readies the generate button.
+    testing::Dialogs().file_answers.push_back(vcl::FileDialogAnswer{QStringLiteral("/no/such/folder/any.jpg"), 1});
+    form_->BitBtn2->click();
+    ShowActive();
+    auto* pressed = form_->findChild<vcl::TBitBtn*>(button);
+    int clicks = 0;
+    // The button's own handler might end the process or open a dialog.
+    pressed->OnClick = [&clicks](vcl::TObject*) { ++clicks; };
+    pressed->setFocus();
+    QCOMPARE(QApplication::focusWidget(), pressed);
+    QTest::keyClick(pressed, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(clicks, 1);
+    QCOMPARE(QApplication::focusWidget(), pressed);
+  }
+
+  // Enter is the button's: it neither presses a button that lacks the focus
+  // nor goes on to the window.
+  void enterInAnEditBoxPressesNoButton() {
+    form_ = std::make_unique<TForm1>(vcl::Application);
+    ShowActive();
+    int clicks = 0;
+    for (vcl::TBitBtn* button : {form_->BitBtn1, form_->BitBtn2, form_->BitBtn3, form_->BitBtn4}) {
+      button->OnClick = [&clicks](vcl::TObject*) { ++clicks; };
+    }
+    form_->Edit1->setFocus();
+    QTest::keyClick(form_->Edit1, Qt::Key_Return);
+    QTest::keyClick(form_->Edit1, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(clicks, 0);
+    QVERIFY(testing::Dialogs().boxes.empty());
+  }
+
   void tabEntersAColourGroupAtItsSelection() {
     form_ = std::make_unique<TForm1>(vcl::Application);
     form_->RadioGroup1->SetItemIndex(6);

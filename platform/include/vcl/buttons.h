@@ -24,6 +24,11 @@ class TBitBtn : public QPushButton, public TControl {
   void SetGlyph(const QImage& glyph, int num_glyphs);
   int NumGlyphs() const { return num_glyphs_; }
 
+ protected:
+  // Enter and keypad Enter press the focused button, as Space does: the
+  // keyboard habit of the system the window comes from.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   int num_glyphs_ = 1;
 };

@@ -45,7 +45,8 @@ class TControl {
   bool Enabled() const;
   void SetEnabled(bool enabled);
 
-  // The hint is shown as a tool tip, as plain text, only while ShowHint is on.
+  // The hint is shown as a tool tip, as plain text, and is the control's
+  // accessible description, only while ShowHint is on.
   QString Hint() const { return hint_; }
   void SetHint(const QString& hint);
   bool ShowHint() const { return show_hint_; }
@@ -78,6 +79,9 @@ class TControl {
   virtual void ApplyTabStop();
 
  private:
+  // Puts the hint where the user meets it, or takes it away.
+  void ShowHintNow();
+
   QWidget* self_;
   QString hint_;
   bool show_hint_ = false;
