@@ -23,6 +23,7 @@
 #include <vips/vips8>
 
 #include "run_cli.h"
+#include "temp_file_name.h"
 
 namespace lumenfold {
 namespace {
@@ -960,7 +961,8 @@ TEST_F(HostileAlbumTest, AKilledRunLeavesNothingTheNextRunShows) {
     ASSERT_EQ(busy->Wait().signal, SIGKILL);
     // What the kill leaves when it strikes while a file is named and
     // half-written.
-    const std::string torn = Thumb(".lumenfold-" + std::to_string(killed) + "-1.tmp");
+    const std::string torn =
+        Thumb(lumenfold::TempFileName({lumenfold::ThisProcess().host, killed}, 1));
     WriteFile(torn, "\xFF\xD8\xFF half a thumbnail");
     GiveToOwner(torn);
 
