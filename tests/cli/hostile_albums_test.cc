@@ -337,6 +337,8 @@ std::vector<std::string> Preloaded(std::vector<std::string> variables,
                                    const WritingMode& mode = kUnnamed) {
   if (mode.named) variables.push_back("LUMENFOLD_NO_TMPFILE=1");
   variables.push_back(std::string("LD_PRELOAD=") + LUMENFOLD_HOSTILE_OWNER_SHIM);
+  // The shim comes before the sanitizers' runtime in a sanitized build.
+  variables.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
   return variables;
 }
 
