@@ -1,30 +1,68 @@
 #!/usr/bin/env bash
-# Installs, through apt-get, whatever the build and the tests need and the
-# machine lacks. Runs as root on Debian 12; does nothing when all is there.
+# Installs, through apt-get, what the machine lacks. Runs as root on Debian
+# 12; does nothing when all is there.
+#   install-deps.sh          what building and running the programs need
+#   install-deps.sh --tests  that, and what the tests and benchmarks need
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Building the two programs, and what the window loads at run time: a
+# display plugin, its Japanese font, Qt's texts for the dialogs.
 packages=(
   build-essential cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libutfcpp-dev
-  libvips-dev libvips-tools zlib1g-dev
-  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n fonts-ipafont-gothic
-  xvfb xauth x11-utils openbox imagemagick chromium desktop-file-utils nginx
+  libcli11-dev libutfcpp-dev libvips-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic
 )
-command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
+tests=false
+case "${1:-}" in
+  --tests) tests=true ;;
+  '') ;;
+  *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
+esac
+if $tests; then
+  packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libvips-tools
+    xvfb xauth x11-utils openbox imagemagick desktop-file-utils chromium nginx lintian appstream
+  )
+  command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+
+# nginx's package would start a web server on port 80 and keep it running;
+# the browser test starts its own on loopback. So no service may start while
+# packages are installed, unless the machine has its own rule about that.
+policy=/usr/sbin/policy-rc.d
+own_policy=false
+cleanup() { if $own_policy; then rm -f "$policy"; fi; }
+trap cleanup EXIT
 if ((${#missing[@]})); then
+  if [ ! -e "$policy" ]; then
+    printf '#!/bin/sh\n# Written by lumenfold scripts/install-deps.sh while it installs.\nexit 101\n' >"$policy"
+    chmod 755 "$policy"
+    own_policy=true
+  fi
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The browser test's npm packages, as the lock file pins them.
-if [ ! -d tests/browser/node_modules/playwright-core ]; then
-  npm ci --prefix tests/browser --no-audit --no-fund
+if $tests; then
+  # Nor does the web server this run installed start at the next boot (one
+  # the machine had before is its owner's business).
+  if [[ " ${missing[*]} " == *" nginx "* ]]; then
+    if [ -d /run/systemd/system ]; then
+      systemctl disable --now --quiet nginx.service
+    else
+      update-rc.d nginx disable >/dev/null 2>&1 || true
+    fi
+  fi
+  # The browser test's npm packages, as the lock file pins them.
+  if [ ! -d tests/browser/node_modules/playwright-core ]; then
+    npm ci --prefix tests/browser --no-audit --no-fund
+  fi
 fi

@@ -1,54 +1,134 @@
 #!/usr/bin/env bash
-# Makes the .deb, installs it with apt-get like any package, uses the
-# installed programs on the sample pictures, and removes it again.
+# Makes the two .debs, checks them as Debian would (lintian, appstreamcli,
+# the hardening of every binary), installs them with apt-get like any
+# package (the command line alone first, as a server would), uses the
+# installed programs from PATH on the sample pictures, and purges them
+# again, leaving nothing behind.
 # Usage: deb_test.sh BUILD_DIR SAMPLE_FOLDER   (as root)
 set -euo pipefail
 build=$1
 samples=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export DEBIAN_FRONTEND=noninteractive
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# Another installation on this machine may hold dpkg's lock for a while.
+apt_get() { apt-get -o DPkg::Lock::Timeout=300 "$@"; }
+purge() { apt_get purge -y -qq lumenfold lumenfold-cli >/dev/null 2>&1 || true; }
 
 (cd "$build" && cpack -G DEB >/dev/null)
-deb=$(ls "$build"/lumenfold_*.deb | head -n 1)
-[ -f "$deb" ] || fail "no .deb in $build"
-cp "$deb" "$work/"
+cli_deb=$(ls "$build"/lumenfold-cli_*.deb 2>/dev/null | head -n 1)
+[ -f "$cli_deb" ] || fail "no lumenfold-cli .deb in $build"
+debs=("$cli_deb")
+window_deb=$(ls "$build"/lumenfold_*.deb 2>/dev/null | head -n 1 || true)
+[ -n "$window_deb" ] && debs+=("$window_deb")
+cp "${debs[@]}" "$work/"
+cli_deb=$work/$(basename "$cli_deb")
+[ -n "$window_deb" ] && window_deb=$work/$(basename "$window_deb")
 
-export DEBIAN_FRONTEND=noninteractive
-apt-get install -y -qq "$work/$(basename "$deb")" >/dev/null || fail "apt-get could not install $deb"
+# --- The packages as files -------------------------------------------------
+for deb in "$work"/*.deb; do
+  lintian --pedantic --fail-on error,warning "$deb" 2>/dev/null ||
+    fail "lintian finds errors or warnings in $(basename "$deb"):
+$(lintian --pedantic "$deb" 2>/dev/null)"
+done
+# A server that wants only the command line gets nothing of Qt, and the
+# window, which does not run lumenfold-cli, does not pull it in either.
+cli_depends=$(dpkg-deb -f "$cli_deb" Depends)
+grep -q 'libvips' <<<"$cli_depends" || fail "lumenfold-cli does not depend on libvips: $cli_depends"
+! grep -qi 'qt' <<<"$cli_depends" || fail "lumenfold-cli depends on Qt: $cli_depends"
+cli_files=$(dpkg-deb -c "$cli_deb")
+grep -q 'lumenfold-thumbnails.so$' <<<"$cli_files" || fail "lumenfold-cli lacks the thumbnail module"
+# The thumbnail module is private: the loader's cache is not told of it.
+cli_control=$(dpkg-deb --ctrl-tarfile "$cli_deb" | tar -t)
+! grep -Eq 'postinst|postrm|triggers' <<<"$cli_control" ||
+  fail "lumenfold-cli runs maintainer scripts or triggers"
+if [ -n "$window_deb" ]; then
+  window_depends=$(dpkg-deb -f "$window_deb" Depends)
+  ! grep -q 'lumenfold-cli' <<<"$window_depends" || fail "lumenfold depends on lumenfold-cli"
+  grep -q 'fonts-ipafont-gothic | fonts-japanese-gothic' <<<"$window_depends" ||
+    fail "lumenfold does not depend on a Japanese font: $window_depends"
+  [ "$(dpkg-deb -f "$window_deb" Recommends)" = qt6-translations-l10n ] ||
+    fail "lumenfold does not recommend Qt's translations"
+fi
 
-[ "$(/usr/bin/lumenfold-cli --version)" = "lumenfold-cli 1.0.0" ] || fail "installed --version"
+# Every binary as the packages ship it: read-only relocations bound at
+# start and a stack protector; the command line also calls the fortified
+# libc functions (the window calls none that fortification replaces).
+for deb in "$work"/*.deb; do
+  dpkg-deb -x "$deb" "$work/tree"
+done
+for binary in "$work"/tree/usr/bin/* "$work"/tree/usr/lib/*/lumenfold/*.so; do
+  name=${binary#"$work/tree"}
+  segments=$(readelf -lW "$binary") dynamic=$(readelf -d "$binary") symbols=$(nm -D "$binary")
+  grep -q GNU_RELRO <<<"$segments" || fail "$name lacks relro"
+  grep -q BIND_NOW <<<"$dynamic" || fail "$name is not bound at start (bindnow)"
+  grep -q __stack_chk_fail <<<"$symbols" || fail "$name lacks the stack protector"
+done
+symbols=$(nm -D "$work/tree/usr/bin/lumenfold-cli")
+grep -q '__[a-z]*_chk@' <<<"$symbols" || fail "lumenfold-cli is not fortified"
+# Man pages and changelogs compressed as Debian does: gzip -9 without name
+# or time, so a rebuild makes the same bytes.
+for gz in "$work"/tree/usr/share/man/man1/*.gz "$work"/tree/usr/share/doc/*/changelog.gz; do
+  gzip -t "$gz" || fail "${gz#"$work/tree"} is not gzip"
+  cmp -s "$gz" <(gzip -dc "$gz" | gzip -9n) || fail "${gz#"$work/tree"} is not gzip -9n"
+done
+
+# --- Installed, used from PATH ----------------------------------------------
+purge
+# Which of the packages' paths the system has already (shared folders such
+# as /usr/share/man/man1): after the purge, no other may be left.
+mapfile -t new_paths < <(for deb in "$work"/*.deb; do dpkg-deb --fsys-tarfile "$deb" | tar -t; done |
+  sed -e 's|^\./|/|' -e 's|/$||' | grep -v '^/\?$' | sort -u |
+  while read -r path; do [ -e "$path" ] || echo "$path"; done)
+grep -qx /usr/bin/lumenfold-cli < <(printf '%s\n' "${new_paths[@]}") ||
+  fail "/usr/bin/lumenfold-cli is there before the install"
+
+apt_get install -y -qq "$cli_deb" >/dev/null || fail "apt-get could not install $cli_deb"
+[ "$(command -v lumenfold-cli)" = /usr/bin/lumenfold-cli ] || fail "lumenfold-cli is not on PATH"
+[ "$(lumenfold-cli --version)" = "lumenfold-cli 1.0.0" ] || fail "installed --version"
+zgrep -q '^\.TH LUMENFOLD-CLI 1' /usr/share/man/man1/lumenfold-cli.1.gz || fail "no man page for lumenfold-cli"
 cp -r "$samples" "$work/album"
-/usr/bin/lumenfold-cli -q --filter all --size 3 "$work/album" || fail "installed CLI on the samples"
+lumenfold-cli -q --filter all --size 3 "$work/album" || fail "installed CLI on the samples"
 grep -q 'SRC="sunrise.jpg"' "$work/album/DSC.htm" || fail "page lacks the sample pictures"
-[ -f /usr/share/man/man1/lumenfold-cli.1 ] || fail "no man page"
-/usr/bin/lumenfold-cli -q -y --thumbnails --size 3 "$work/album" || fail "installed CLI --thumbnails"
+lumenfold-cli -q -y --thumbnails --size 3 "$work/album" || fail "installed CLI --thumbnails"
 [ -s "$work/album/DSC_thumbs/sunrise.jpg.jpg" ] || fail "no thumbnail from the installed CLI"
 grep -q 'SRC="DSC_thumbs/sunrise.jpg.jpg"' "$work/album/DSC.htm" || fail "page lacks the thumbnails"
-if [ -x /usr/bin/lumenfold ]; then
+packages=(lumenfold-cli)
+
+if [ -n "$window_deb" ]; then
+  apt_get install -y -qq "$window_deb" >/dev/null || fail "apt-get could not install $window_deb"
+  packages+=(lumenfold)
+  [ "$(command -v lumenfold)" = /usr/bin/lumenfold ] || fail "lumenfold is not on PATH"
+  zgrep -q '^\.TH LUMENFOLD 1' /usr/share/man/man1/lumenfold.1.gz || fail "no man page for lumenfold"
   desktop=/usr/share/applications/lumenfold.desktop
   [ -f "$desktop" ] || fail "no desktop entry"
-  if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$desktop" || fail "desktop entry does not validate"
-  fi
+  desktop-file-validate "$desktop" || fail "desktop entry does not validate"
   # "Open with" on a folder hands the folder over as the first argument.
   grep -qx 'Exec=lumenfold %f' "$desktop" || fail "desktop entry does not pass the folder"
   grep -qx 'MimeType=inode/directory;' "$desktop" || fail "desktop entry does not open folders"
-  dpkg-query -W -f='${Depends}' lumenfold | grep -q qt6-translations-l10n ||
-    fail "the package does not bring Qt's translations"
+  metainfo=/usr/share/metainfo/lumenfold.metainfo.xml
+  [ -f "$metainfo" ] || fail "no AppStream metainfo"
+  appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
+    fail "the AppStream metainfo does not validate: $(cat "$work/appstream.log")"
+  grep -q '<launchable type="desktop-id">lumenfold.desktop</launchable>' "$metainfo" ||
+    fail "the metainfo does not launch the desktop entry"
   for size in 16 32 48 64 128 256; do
     [ -f "/usr/share/icons/hicolor/${size}x${size}/apps/lumenfold.png" ] || fail "no ${size}px icon"
   done
-  # The window starts from the installed files and keeps running until stopped.
+  # The window starts from PATH and keeps running until stopped.
   status=0
-  QT_QPA_PLATFORM=offscreen timeout 3 /usr/bin/lumenfold "$work/album" >/dev/null 2>&1 || status=$?
+  QT_QPA_PLATFORM=offscreen timeout 3 lumenfold "$work/album" >/dev/null 2>&1 || status=$?
   [ "$status" = 124 ] || fail "the installed window program ended with status $status"
 fi
 
-mapfile -t files < <(dpkg -L lumenfold | while read -r f; do [ -f "$f" ] && echo "$f"; done)
-apt-get remove -y -qq lumenfold >/dev/null || fail "apt-get could not remove it"
-for f in "${files[@]}"; do
-  [ ! -e "$f" ] || fail "left behind after removal: $f"
+# --- Purged, nothing left ---------------------------------------------------
+apt_get purge -y -qq "${packages[@]}" >/dev/null || fail "apt-get could not purge ${packages[*]}"
+for p in "${packages[@]}"; do
+  ! dpkg -s "$p" >/dev/null 2>&1 || fail "dpkg still knows $p after the purge"
 done
-echo "The .deb installs, runs and uninstalls cleanly."
+for path in "${new_paths[@]}"; do
+  [ ! -e "$path" ] || fail "left behind after the purge: $path"
+done
+echo "Both .debs pass lintian, install, run from PATH and purge cleanly."

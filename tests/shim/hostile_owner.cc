@@ -118,6 +118,11 @@ int openat(int dir_fd, const char* path, int flags, ...) {
   return real(dir_fd, path, flags, mode);
 }
 
+// A program built with _FORTIFY_SOURCE (as the packages are) opens through
+// these where it passes no mode.
+int __open_2(const char* path, int flags) { return open(path, flags); }
+int __openat_2(int dir_fd, const char* path, int flags) { return openat(dir_fd, path, flags); }
+
 int linkat(int old_dir_fd, const char* old_path, int new_dir_fd, const char* new_path, int flags) {
   static const auto real = Next<int (*)(int, const char*, int, const char*, int)>("linkat");
   MaybePlantLink(new_dir_fd, new_path);

@@ -62,6 +62,11 @@ int open(const char* path, int flags, ...) {
 // 64-bit file offsets.
 int open64(const char* path, int flags, ...) __attribute__((alias("open")));
 
+// A program built with _FORTIFY_SOURCE (as the packages are) opens through
+// these where it passes no mode.
+int __open_2(const char* path, int flags) { return open(path, flags); }
+int __open64_2(const char* path, int flags) __attribute__((alias("__open_2")));
+
 ssize_t write(int fd, const void* data, size_t size) {
   static const auto real = Next<ssize_t (*)(int, const void*, size_t)>("write");
   if (fd == g_temp_fd && !g_stopped && std::getenv("LUMENFOLD_STOP_IN_TEMP_WRITE") != nullptr) {
