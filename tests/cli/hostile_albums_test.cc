@@ -22,6 +22,7 @@
 #include <regex>
 #include <vips/vips8>
 
+#include "file_times.h"
 #include "run_cli.h"
 #include "temp_file_name.h"
 
@@ -31,6 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::CliProcess;
 using test::CliRun;
+using test::MarkEdited;
+using test::ModifiedNs;
 using test::CliSetup;
 using test::ReadFile;
 using test::TempDir;
@@ -259,21 +262,6 @@ std::size_t WarningsAbout(const std::string& err, const std::string& about) {
     at = end + 1;
   }
   return count;
-}
-
-std::int64_t ModifiedNs(const std::string& path) {
-  struct stat st {};
-  if (lstat(path.c_str(), &st) != 0) return -1;
-  return st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
-}
-
-// Gives `path` a time of change well after any run of the test, as an edit
-// of the picture would.
-bool MarkEdited(const std::string& path) {
-  timespec times[2] = {};
-  times[0].tv_nsec = UTIME_OMIT;
-  times[1].tv_sec = time(nullptr) + 3600;
-  return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 
 // The id of a process that has ended.

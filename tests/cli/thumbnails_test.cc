@@ -10,12 +10,15 @@
 #include <regex>
 #include <vips/vips8>
 
+#include "file_times.h"
 #include "run_cli.h"
 
 namespace lumenfold {
 namespace {
 
 using test::CliRun;
+using test::MarkEdited;
+using test::ModifiedNs;
 using test::ReadFile;
 using test::RunCli;
 using test::TempDir;
@@ -85,21 +88,6 @@ Rgb PixelAt(const VImage& image, int x, int y) {
              << "," << want[1] << "," << want[2] << ")";
   }
   return ::testing::AssertionSuccess();
-}
-
-std::int64_t ModifiedNs(const std::string& path) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return -1;
-  return st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
-}
-
-// Gives `path` a time of change well after any run of the test, as an edit
-// of the picture would; its time of access stays.
-bool MarkEdited(const std::string& path) {
-  timespec times[2] = {};
-  times[0].tv_nsec = UTIME_OMIT;
-  times[1].tv_sec = time(nullptr) + 3600;
-  return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 
 class ThumbnailsTest : public ::testing::Test {
