@@ -6,14 +6,9 @@
 #include <string_view>
 
 #include "lumenfold/name_rules.h"
+#include "fuzz_check.h"
 
-namespace {
-
-void Check(bool holds) {
-  if (!holds) std::abort();
-}
-
-}  // namespace
+using lumenfold::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace lumenfold;

@@ -8,12 +8,11 @@
 
 #include "lumenfold/natural_order.h"
 #include "natural_sort.h"
+#include "fuzz_check.h"
 
 namespace {
 
-void Check(bool holds) {
-  if (!holds) std::abort();
-}
+using lumenfold::fuzz::Check;
 
 int Sign(int value) { return (value > 0) - (value < 0); }
 

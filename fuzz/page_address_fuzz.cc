@@ -12,12 +12,11 @@
 
 #include "lumenfold/page_stream.h"
 #include "utf8_text.h"
+#include "fuzz_check.h"
 
 namespace {
 
-void Check(bool holds) {
-  if (!holds) std::abort();
-}
+using lumenfold::fuzz::Check;
 
 enum class Form { kAddress, kText };
 

@@ -17,15 +17,14 @@
 #include "lumenfold/page_charset.h"
 #include "lumenfold/page_writer.h"
 #include "utf8_text.h"
+#include "fuzz_check.h"
 
 namespace {
 
 using lumenfold::PageCharset;
 using lumenfold::PageRequest;
 
-void Check(bool holds) {
-  if (!holds) std::abort();
-}
+using lumenfold::fuzz::Check;
 
 // Random bytes are seldom UTF-8: most texts are made of pieces that are
 // ASCII, UTF-8 or of another encoding, so every side of the decision is met.

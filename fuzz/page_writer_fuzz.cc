@@ -15,14 +15,13 @@
 #include "lumenfold/page_writer.h"
 #include "table_cells.h"
 #include "utf8_text.h"
+#include "fuzz_check.h"
 
 namespace {
 
 using lumenfold::PageRequest;
 
-void Check(bool holds) {
-  if (!holds) std::abort();
-}
+using lumenfold::fuzz::Check;
 
 PageRequest RandomRequest(FuzzedDataProvider& in) {
   PageRequest request;

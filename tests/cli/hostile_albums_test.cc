@@ -24,6 +24,7 @@
 
 #include "file_times.h"
 #include "run_cli.h"
+#include "test_pictures.h"
 #include "temp_file_name.h"
 
 namespace lumenfold {
@@ -40,7 +41,8 @@ using test::TempDir;
 using test::WriteFile;
 using vips::VImage;
 
-using Rgb = std::array<int, 3>;
+using test::Rgb;
+using test::Solid;
 const Rgb kRed{255, 0, 0}, kBlue{0, 0, 255};
 
 // The most a run may hold, whatever the album holds.
@@ -54,14 +56,6 @@ constexpr int kThumbWidth = 256, kThumbHeight = 192;
 
 // What root's files elsewhere hold, and must still hold after every run.
 const std::string kRootsBytes = "root's own bytes\n";
-
-VImage Solid(int width, int height, const Rgb& colour) {
-  return (VImage::black(width, height, VImage::option()->set("bands", 3)) +
-          std::vector<double>{static_cast<double>(colour[0]), static_cast<double>(colour[1]),
-                              static_cast<double>(colour[2])})
-      .cast(VIPS_FORMAT_UCHAR)
-      .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
-}
 
 // Noise compresses badly: its files, and its thumbnails, are large.
 VImage Noise(int width, int height) {

@@ -12,6 +12,7 @@
 
 #include "file_times.h"
 #include "run_cli.h"
+#include "test_pictures.h"
 
 namespace lumenfold {
 namespace {
@@ -25,17 +26,10 @@ using test::TempDir;
 using test::WriteFile;
 using vips::VImage;
 
-using Rgb = std::array<int, 3>;
+using test::Rgb;
+using test::Solid;
 const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
 const Rgb kYellowPage{255, 255, 208}, kCyanPage{208, 255, 255};
-
-VImage Solid(int width, int height, const Rgb& colour) {
-  return (VImage::black(width, height, VImage::option()->set("bands", 3)) +
-          std::vector<double>{static_cast<double>(colour[0]), static_cast<double>(colour[1]),
-                              static_cast<double>(colour[2])})
-      .cast(VIPS_FORMAT_UCHAR)
-      .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
-}
 
 // A landscape picture, 400x200, red, green, blue and white from top left to
 // bottom right: every way of turning or mirroring it looks different.
