@@ -164,7 +164,7 @@ void ThumbnailRoom::Impl::Use(const std::vector<ThumbnailStep>& steps, PageReque
         page.ThumbnailSources[step.entry] = address_ + step.file;
         break;
       case ThumbnailAction::kMake:
-        record_.insert_or_assign(step.file, std::string(kPendingStamp));
+        if (maker_ != nullptr) record_.insert_or_assign(step.file, std::string(kPendingStamp));
         break;
       case ThumbnailAction::kNotOurs: {
         ThumbnailNotice notice = NoticeOf(ThumbnailNotice::Kind::kNotOurs, name);
@@ -205,13 +205,10 @@ bool ThumbnailRoom::Impl::Prepare(PageRequest& page) {
       steps = Plan(page);
     }
   }
-  if (maker_ == nullptr) {
-    for (ThumbnailStep& step : steps)
-      if (step.action == ThumbnailAction::kMake) step.action = ThumbnailAction::kTwice;
-  }
   Use(steps, page);
   const std::vector<const ThumbnailStep*> tasks = to_make();
-  if (tasks.empty()) return true;
+  // Without the image library, what is kept is all there is.
+  if (tasks.empty() || maker_ == nullptr) return true;
   // The claim comes first, so that files of a run cut short are known as
   // this program's by the next.
   if (const Status saved = SaveRecord(); !saved.ok()) {
