@@ -149,10 +149,15 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, int* exit_code
   app.add_flag("-q,--quiet", options.quiet, "Print nothing on success");
   app.add_flag("--thumbnails", options.thumbnails,
                "Make small thumbnail files in a folder beside the page, for --size 2, 3 or 4");
+  app.add_flag("--photos", options.photos,
+               "Also show PNG, WebP, AVIF, HEIC, JPEG XL and TIFF pictures, with --thumbnails; "
+               "those browsers do not display are linked through JPEG copies");
   try {
     app.parse(argc, argv);
+    if (options.photos) options.thumbnails = true;
     if (options.thumbnails && ColumnsFor(page.SizeIndex) == 1)
-      throw CLI::ValidationError("--thumbnails", "needs --size 2, 3 or 4, not full");
+      throw CLI::ValidationError(options.photos ? "--photos" : "--thumbnails",
+                                 "needs --size 2, 3 or 4, not full");
   } catch (const CLI::ParseError& e) {
     *exit_code = ExitWith(app, e);
     return std::nullopt;
@@ -162,6 +167,8 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, int* exit_code
     *exit_code = 2;
     return std::nullopt;
   }
+  page.LazyThumbnails = options.thumbnails;
+  if (options.photos) page.Pictures = PictureSet::kPhotos;
   return options;
 }
 

@@ -20,6 +20,7 @@ struct CliOptions {
   bool null = false;  // --list ends each name with a NUL byte.
   bool quiet = false;
   bool thumbnails = false;            // Make thumbnail files for the grid.
+  bool photos = false;  // Photo formats are pictures too (with thumbnails).
 };
 
 // Parses argv. Returns the options, or nothing after printing help, the

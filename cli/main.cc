@@ -110,7 +110,11 @@ int Run(CliOptions options) {
     return 1;
   }
   PosixFileSystem fs;
-  ScanResult scan = ScanFolder(folder, options.filter_index, fs);
+  // With photos, the first filter takes every picture the page then shows.
+  const ScanFilterRow& filter = options.photos && options.filter_index == 1
+                                    ? PhotoScanFilter()
+                                    : ScanFilterFor(options.filter_index);
+  ScanResult scan = ScanFolder(folder, filter, fs);
   if (!scan.status.ok()) return ReportScanFailure(scan.status, options.folder);
   if (options.list) return PrintList(scan, options.null ? '\0' : '\n');
 

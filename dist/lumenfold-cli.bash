@@ -51,7 +51,7 @@ _lumenfold_cli() {
         mapfile -t COMPREPLY < <(compgen -W '--help --version --output --html --filter
             --title --upper-comment --lower-comment --wallpaper --colour --size
             --always-rule --spacious --hide-names --stamp-date --yes --list --null
-            --quiet --thumbnails' -- "$cur")
+            --quiet --thumbnails --photos' -- "$cur")
         return
     fi
     compopt -o filenames 2>/dev/null

@@ -46,7 +46,11 @@ std::string ProblemText(const PictureProblem& problem) {
   return problem.detail;
 }
 
+// What the picture's cell does without the file: shows the picture, or,
+// without its view copy, links it.
 std::string NoThumbnailFor(const ThumbnailNotice& notice, const std::string& why) {
+  if (notice.view)
+    return "no JPEG copy of \"" + notice.picture + "\": " + why + "; its link opens the picture itself";
   return "no thumbnail for \"" + notice.picture + "\": " + why + "; its cell shows the picture itself";
 }
 
@@ -71,8 +75,8 @@ std::string NoticeText(const ThumbnailNotice& notice) {
       return "ignored " + std::to_string(notice.count) + " of the entries of " + notice.file +
              ": they name no file of its folder";
     case Kind::kNotOurs:
-      return "no thumbnail for \"" + notice.picture + "\": " + notice.file +
-             " is not one this program made; it is left alone";
+      return std::string(notice.view ? "no JPEG copy of \"" : "no thumbnail for \"") +
+             notice.picture + "\": " + notice.file + " is not one this program made; it is left alone";
     case Kind::kNoPicture:
       return NoThumbnailFor(notice, StatusText(notice.status));
     case Kind::kCannotDecode:

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <vips/vips8>
 
@@ -24,6 +25,23 @@ constexpr std::uint64_t kDecodeBudget = 320ull << 20;
 // that holds anything else gets no thumbnail, whatever its name says.
 constexpr std::string_view kLoaders[] = {"jpegload_source", "gifload_source", "pngload_source",
                                          "webpload_source"};
+// Where photos are pictures, also those of what cameras and phones store:
+// HEIC, HEIF and AVIF (one loader), JPEG XL, TIFF.
+constexpr std::string_view kPhotoLoaders[] = {"heifload_source", "jxlload_source",
+                                              "tiffload_source"};
+
+bool Reads(const ThumbnailStyle& style, std::string_view loader) {
+  const auto among = [loader](const auto& list) {
+    return std::find(std::begin(list), std::end(list), loader) != std::end(list);
+  };
+  return among(kLoaders) || (style.reads == PictureSet::kPhotos && among(kPhotoLoaders));
+}
+
+const char* ReadableFormats(const ThumbnailStyle& style) {
+  return style.reads == PictureSet::kPhotos
+             ? "not a JPEG, GIF, PNG, WebP, AVIF, HEIC, HEIF, JPEG XL or TIFF picture"
+             : "not a JPEG, GIF, PNG or WebP picture";
+}
 
 // Shares kDecodeBudget among the threads: a picture waits until its share
 // is free.
@@ -101,9 +119,10 @@ bool Integer(const VImage& header, const char* field) {
 }
 
 // What decoding the picture described by `header` may take, as measured
-// with libvips 8.14: GIF frames, interlaced PNG, progressive JPEG and WebP
-// are decoded whole before they are shrunk; everything else a few lines at
-// a time.
+// with libvips 8.14 and libheif 1.15: GIF frames, interlaced PNG,
+// progressive JPEG, WebP, HEIF (AVIF too), JPEG XL and TIFF are decoded
+// whole before they are shrunk (a TIFF at worst, when its one strip is the
+// picture); everything else a few lines at a time.
 std::uint64_t DecodeCost(std::string_view loader, const VImage& header) {
   const auto width = static_cast<std::uint64_t>(header.width());
   const auto height = static_cast<std::uint64_t>(header.height());
@@ -111,11 +130,26 @@ std::uint64_t DecodeCost(std::string_view loader, const VImage& header) {
       vips_format_sizeof(header.format()) * static_cast<std::size_t>(header.bands()));
   if (loader == "gifload_source") return width * height * 6;  // Frame, previous frame, output.
   if (loader == "webpload_source") return width * height * (sample + 2);
+  if (loader == "heifload_source") return width * height * (sample + 6);
+  if (loader == "jxlload_source") return width * height * (sample + 10);
+  if (loader == "tiffload_source") return width * height * sample + (8ull << 20);
   if (loader == "pngload_source" && Integer(header, "interlaced"))
     return width * height * (sample + 1);
   if (loader == "jpegload_source" && Integer(header, "jpeg-multiscan"))
     return width * height * sample;  // Coefficients, at two bytes for a shrunk sample.
   return std::min(height, std::uint64_t{256}) * width * sample * 2 + (8ull << 20);
+}
+
+// The header of the thumbnail a HEIF picture carries (as phones store
+// them), when libvips' thumbnail path will decode that rather than the
+// picture: when it fills the box in one direction at least.
+std::optional<VImage> EmbeddedThumbnailUsed(const vips::VSource& source, std::string_view loader,
+                                            const ThumbnailStyle& style) {
+  if (loader != "heifload_source" || !style.boxed) return std::nullopt;
+  const VImage thumbnail = VImage::new_from_source(
+      source, "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("thumbnail", true));
+  if (thumbnail.width() < style.width && thumbnail.height() < style.height) return std::nullopt;
+  return thumbnail;
 }
 
 // The picture upright, fitted and in sRGB, with or without alpha.
@@ -142,12 +176,24 @@ VImage Boxed(VImage image, const ThumbnailStyle& style) {
           VImage::option()->set("extend", VIPS_EXTEND_BACKGROUND)->set("background", background));
 }
 
+// A view copy: the picture as it is, any transparency painted over.
+VImage Opaque(VImage image, const ThumbnailStyle& style) {
+  if (image.has_alpha()) {
+    const std::vector<double> background(style.background.begin(), style.background.end());
+    image = image.flatten(VImage::option()->set("background", background));
+  }
+  return image.cast(VIPS_FORMAT_UCHAR);
+}
+
 struct BlobUnref {
   void operator()(VipsBlob* blob) const { vips_area_unref(VIPS_AREA(blob)); }
 };
 using Blob = std::unique_ptr<VipsBlob, BlobUnref>;
 
 Blob Encoded(const VImage& image, const ThumbnailStyle& style) {
+  if (!style.boxed)
+    return Blob(image.jpegsave_buffer(
+        VImage::option()->set("strip", true)->set("Q", 85)->set("optimize_coding", true)));
   if (style.transparent)
     return Blob(image.webpsave_buffer(VImage::option()->set("strip", true)->set("Q", 80)));
   return Blob(image.jpegsave_buffer(
@@ -161,16 +207,17 @@ class VipsThumbnailMaker final : public ThumbnailMaker {
     try {
       const vips::VSource source = SourceOf(picture);
       const std::string_view loader = LoaderOf(source);
-      if (std::find(std::begin(kLoaders), std::end(kLoaders), loader) == std::end(kLoaders)) {
+      if (!Reads(style, loader)) {
         problem->kind = PictureProblem::Kind::kCannotDecode;
-        problem->detail = "not a JPEG, GIF, PNG or WebP picture";
+        problem->detail = ReadableFormats(style);
         vips_error_clear();
         return false;
       }
       std::uint64_t cost = 0;
-      if (!Fits(source, loader, problem, &cost)) return false;
+      if (!Fits(source, loader, style, problem, &cost)) return false;
       const GatePass pass(gate_, cost);
-      const Blob encoded = Encoded(Boxed(Fitted(source, style), style), style);
+      const VImage fitted = Fitted(source, style);
+      const Blob encoded = Encoded(style.boxed ? Boxed(fitted, style) : Opaque(fitted, style), style);
       std::size_t size = 0;
       const void* data = vips_blob_get(encoded.get(), &size);
       bytes->assign(static_cast<const char*>(data), size);
@@ -188,8 +235,8 @@ class VipsThumbnailMaker final : public ThumbnailMaker {
  private:
   // Looks at the header only: a few bytes can declare a picture that no
   // machine could decode.
-  static bool Fits(const vips::VSource& source, std::string_view loader, PictureProblem* problem,
-                   std::uint64_t* cost) {
+  static bool Fits(const vips::VSource& source, std::string_view loader,
+                   const ThumbnailStyle& style, PictureProblem* problem, std::uint64_t* cost) {
     const VImage header = VImage::new_from_source(
         source, "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
     problem->width = static_cast<std::uint64_t>(header.width());
@@ -198,7 +245,7 @@ class VipsThumbnailMaker final : public ThumbnailMaker {
       problem->kind = PictureProblem::Kind::kTooManyPixels;
       return false;
     }
-    *cost = DecodeCost(loader, header);
+    *cost = DecodeCost(loader, EmbeddedThumbnailUsed(source, loader, style).value_or(header));
     if (*cost > kDecodeBudget) {
       problem->kind = PictureProblem::Kind::kTooLarge;
       return false;
@@ -218,6 +265,9 @@ ThumbnailMaker* StartImageLibrary(const char* program, std::string* reason) {
   vips_cache_set_max(0);
   // Loaders for formats no page shows are code no picture should reach.
   vips_block_untrusted_set(TRUE);
+  // JPEG XL's loader counts as untrusted in libvips 8.14 only for being new;
+  // it is reached only where photos are pictures and the file is one.
+  vips_operation_block_set("VipsForeignLoadJxl", FALSE);
   // libvips' own warnings (a truncated picture, which still makes a
   // thumbnail of what can be decoded, as a browser shows it) would print
   // beside ours; what matters reaches the user as the reason a thumbnail

@@ -11,7 +11,10 @@ namespace lumenfold {
 // row: the same names, as often, as one search per pattern would give, and
 // the list is sorted afterwards anyway.
 ScanResult ScanFolder(const std::string& folder, int filter_index, FileSystem& fs) {
-  const ScanFilterRow& row = ScanFilterFor(filter_index);
+  return ScanFolder(folder, ScanFilterFor(filter_index), fs);
+}
+
+ScanResult ScanFolder(const std::string& folder, const ScanFilterRow& row, FileSystem& fs) {
   ScanResult result;
   const auto take = [&](std::string_view name, FileKind kind) {
     if (kind != FileKind::kFile || name.empty() || name.front() == '.') return;

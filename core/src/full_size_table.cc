@@ -32,7 +32,7 @@ void WriteFullSizeTable(PageStream& out, const PageRequest& request) {
   const std::size_t count = EntriesToWalk(request);
   for (std::size_t i = 0; i < count; ++i) {
     const std::string_view name = request.Names[i];
-    switch (const EntryKind kind = ClassifyEntry(name, request.OutputName)) {
+    switch (const EntryKind kind = ClassifyEntry(name, request.OutputName, request.Pictures)) {
       case EntryKind::SkippedEntry:
         break;
       case EntryKind::ImageEntry:

@@ -54,7 +54,7 @@ PageCharset InspectPageCharset(const PageRequest& request, std::string_view date
   const std::size_t count = EntriesToWalk(request);
   for (std::size_t i = 0; i < count; ++i) {
     const std::string_view name = request.Names[i];
-    if (ClassifyEntry(name, request.OutputName) != EntryKind::SkippedEntry) {
+    if (ClassifyEntry(name, request.OutputName, request.Pictures) != EntryKind::SkippedEntry) {
       InspectName(charset, name);
     }
   }

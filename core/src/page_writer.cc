@@ -89,7 +89,7 @@ void WritePage(PageStream& out, const PageRequest& request, const DateSource& da
 std::vector<std::size_t> PictureEntries(const PageRequest& request) {
   std::vector<std::size_t> pictures;
   for (std::size_t i = 0, count = EntriesToWalk(request); i < count; ++i) {
-    if (ClassifyEntry(request.Names[i], request.OutputName) == EntryKind::ImageEntry)
+    if (ClassifyEntry(request.Names[i], request.OutputName, request.Pictures) == EntryKind::ImageEntry)
       pictures.push_back(i);
   }
   return pictures;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "lumenfold/entry_kind.h"
 #include "table_cells.h"
@@ -14,6 +15,7 @@ constexpr int kMaxColumns = 4;
 struct Cell {
   std::string_view name;
   std::string_view source;  // What IMG SRC names.
+  std::string_view target;  // What the picture's link names.
   EntryKind kind;
 };
 
@@ -23,9 +25,10 @@ struct Row {
   std::size_t next = 0;  // The first entry the next row examines.
 };
 
-std::string_view SourceOf(const PageRequest& request, std::size_t index) {
-  if (index < request.ThumbnailSources.size() && !request.ThumbnailSources[index].empty())
-    return request.ThumbnailSources[index];
+// The entry's address in `addresses`, or its own name where there is none.
+std::string_view AddressOf(const PageRequest& request, const std::vector<std::string>& addresses,
+                           std::size_t index) {
+  if (index < addresses.size() && !addresses[index].empty()) return addresses[index];
   return request.Names[index];
 }
 
@@ -37,9 +40,11 @@ Row GatherRow(const PageRequest& request, std::size_t start, std::size_t count, 
   std::size_t index = start;
   while (row.size < columns && index < count) {
     const std::string_view name = request.Names[index];
-    const EntryKind kind = ClassifyEntry(name, request.OutputName);
+    const EntryKind kind = ClassifyEntry(name, request.OutputName, request.Pictures);
     if (kind != EntryKind::SkippedEntry)
-      row.cells[static_cast<std::size_t>(row.size++)] = {name, SourceOf(request, index), kind};
+      row.cells[static_cast<std::size_t>(row.size++)] = {
+          name, AddressOf(request, request.ThumbnailSources, index),
+          AddressOf(request, request.LinkTargets, index), kind};
     ++index;
   }
   row.next = index;
@@ -63,19 +68,27 @@ struct Layout {
   std::string_view font_size;
 };
 
-void WritePictureRow(PageStream& out, const Row& row, const Layout& layout) {
+// The first row is in view as the page opens; later ones may wait until
+// they are scrolled to, and their WIDTH and HEIGHT hold their place.
+std::string_view LoadingOf(const PageRequest& request, bool first_row) {
+  return request.LazyThumbnails && !first_row ? " loading=\"lazy\"" : "";
+}
+
+void WritePictureRow(PageStream& out, const Row& row, const Layout& layout,
+                     std::string_view loading) {
   out.Write("<TR>\n");
   for (int i = 0; i < row.size; ++i) {
     const Cell& cell = row.cells[static_cast<std::size_t>(i)];
     switch (cell.kind) {
       case EntryKind::ImageEntry:
         out.Write("<TD><A HREF=\"");
-        out.WriteAddress(cell.name);
+        out.WriteAddress(cell.target);
         out.Write("\"><IMG SRC=\"");
         out.WriteAddress(cell.source);
         out.Write("\" ALT=\"");
         out.WriteName(cell.name);
         out.Write("\"");
+        out.Write(loading);
         out.Write(layout.cell_end);
         break;
       case EntryKind::LinkedPageEntry:
@@ -112,7 +125,7 @@ void WriteThumbnailGrid(PageStream& out, const PageRequest& request, int columns
   const std::size_t count = EntriesToWalk(request);
   for (std::size_t start = 0; start < count;) {
     const Row row = GatherRow(request, start, count, columns);
-    WritePictureRow(out, row, layout);
+    WritePictureRow(out, row, layout, LoadingOf(request, start == 0));
     WriteNameRow(out, request, row, layout);
     start = row.next;
   }

@@ -20,13 +20,13 @@ ThumbnailAction ActionFor(const PictureFacts& facts, const ThumbnailRecord& reco
 }  // namespace
 
 std::vector<ThumbnailStep> PlanThumbnails(const std::vector<PictureFacts>& pictures,
-                                          const ThumbnailRecord& record, std::string_view recipe) {
+                                          const ThumbnailRecord& record) {
   std::vector<ThumbnailStep> steps;
   std::set<std::string_view> taken;
   for (const PictureFacts& facts : pictures) {
-    ThumbnailStep step{facts.entry, facts.file, ThumbnailAction::kTwice, {}};
+    ThumbnailStep step{facts.entry, facts.view, facts.file, ThumbnailAction::kTwice, {}};
     if (taken.insert(facts.file).second) {
-      step.stamp = ThumbnailStamp(recipe, facts.picture.stamp);
+      step.stamp = ThumbnailStamp(facts.recipe, facts.picture.stamp);
       step.action = ActionFor(facts, record, step.stamp);
     }
     steps.push_back(std::move(step));

@@ -13,12 +13,15 @@
 
 namespace lumenfold {
 
-// What was found out about one picture of the page.
+// What was found out about one file to be made from a picture of the page:
+// its thumbnail, or its view copy.
 struct PictureFacts {
-  std::size_t entry = 0;  // Its index in the page's Names.
-  std::string file;       // Its thumbnail's file name.
-  PathInfo picture;       // What its name leads to.
-  PathInfo thumbnail;     // What is at the thumbnail's name itself.
+  std::size_t entry = 0;    // The picture's index in the page's Names.
+  bool view = false;        // The view copy rather than the thumbnail.
+  std::string file;         // The file's name in the thumbnail folder.
+  std::string_view recipe;  // How it is made (ThumbnailStyle::Recipe).
+  PathInfo picture;         // What the picture's name leads to.
+  PathInfo thumbnail;       // What is at the file's name itself.
 };
 
 enum class ThumbnailAction {
@@ -31,14 +34,15 @@ enum class ThumbnailAction {
 
 struct ThumbnailStep {
   std::size_t entry = 0;
+  bool view = false;
   std::string file;
   ThumbnailAction action = ThumbnailAction::kMake;
   std::string stamp;  // What the thumbnail is made from, when it is kept or made.
 };
 
-// One step per picture, in the order given.
+// One step per file, in the order given.
 std::vector<ThumbnailStep> PlanThumbnails(const std::vector<PictureFacts>& pictures,
-                                          const ThumbnailRecord& record, std::string_view recipe);
+                                          const ThumbnailRecord& record);
 
 }  // namespace lumenfold
 

@@ -28,11 +28,18 @@ struct Outcome {
   bool begun = false;  // Not when the user asked to stop first.
   bool made = false;
   std::string stamp;
-  ThumbnailNotice notice{ThumbnailNotice::Kind::kCannotDecode, {}, {}, {}, {}, 0};
+  ThumbnailNotice notice{ThumbnailNotice::Kind::kCannotDecode, {}, {}, {}, {}, 0, false};
 };
 
 ThumbnailNotice NoticeOf(ThumbnailNotice::Kind kind, std::string picture, Status status = {}) {
-  ThumbnailNotice notice{kind, std::move(picture), {}, std::move(status), {}, 0};
+  ThumbnailNotice notice{kind, std::move(picture), {}, std::move(status), {}, 0, false};
+  return notice;
+}
+
+ThumbnailNotice NoticeOf(ThumbnailNotice::Kind kind, std::string picture, const ThumbnailStep& step,
+                         Status status = {}) {
+  ThumbnailNotice notice = NoticeOf(kind, std::move(picture), std::move(status));
+  notice.view = step.view;
   return notice;
 }
 
@@ -58,6 +65,9 @@ class ThumbnailRoom::Impl {
   bool OpenFolder(bool make);
   void ReadRecord();
   std::vector<ThumbnailStep> Plan(const PageRequest& page);
+  PictureFacts FactsOf(std::size_t entry, const std::string& name, bool view);
+  const ThumbnailStyle& StyleOf(const ThumbnailStep& step) const;
+  void Point(const ThumbnailStep& step, PageRequest& page) const;
   static Status PictureStatus(const std::string& path, const PathInfo& info, const Status& looked);
   void Use(const std::vector<ThumbnailStep>& steps, PageRequest& page);
   bool MakeAll(const std::vector<const ThumbnailStep*>& tasks, PageRequest& page);
@@ -74,6 +84,9 @@ class ThumbnailRoom::Impl {
   ThumbnailMaker* maker_ = nullptr;
   unsigned threads_;
   ThumbnailStyle style_;
+  ThumbnailStyle view_style_;
+  std::string recipe_;
+  std::string view_recipe_;
   std::unique_ptr<Folder> folder_;  // Open, and locked, while it is used.
   ThumbnailRecord record_;
   std::vector<Status> looks_;  // Per planned picture: why it leads to no file, if so.
@@ -124,23 +137,50 @@ void ThumbnailRoom::Impl::ReadRecord() {
   }
 }
 
+// The thumbnail of every picture, each followed by the view copy of one
+// browsers do not display where photos are pictures.
 std::vector<ThumbnailStep> ThumbnailRoom::Impl::Plan(const PageRequest& page) {
-  std::vector<PictureFacts> pictures;
+  std::vector<PictureFacts> files;
   looks_.clear();
   for (const std::size_t entry : PictureEntries(page)) {
-    PictureFacts facts;
-    facts.entry = entry;
-    facts.file = ThumbnailFileName(page.Names[entry], style_);
-    const std::string path = pictures_ + page.Names[entry];
+    const std::string& name = page.Names[entry];
+    files.push_back(FactsOf(entry, name, false));
+    if (page.Pictures == PictureSet::kPhotos && !BrowsersDisplay(name)) {
+      files.push_back(FactsOf(entry, name, true));
+      files.back().picture = files[files.size() - 2].picture;
+      looks_.push_back(looks_.back());
+    }
+  }
+  return PlanThumbnails(files, record_);
+}
+
+// Looks at the picture only for its thumbnail; its view copy shares that.
+PictureFacts ThumbnailRoom::Impl::FactsOf(std::size_t entry, const std::string& name, bool view) {
+  PictureFacts facts;
+  facts.entry = entry;
+  facts.view = view;
+  facts.file = ThumbnailFileName(name, view ? view_style_ : style_);
+  facts.recipe = view ? view_recipe_ : recipe_;
+  if (!view) {
+    const std::string path = pictures_ + name;
     const Status looked = fs_.LookThrough(path, &facts.picture);
     if (!looked.ok()) facts.picture.kind = FileKind::kMissing;
     looks_.push_back(PictureStatus(path, facts.picture, looked));
-    // What cannot be looked at is no more ours than what is there.
-    if (folder_ && !folder_->Look(facts.file, &facts.thumbnail).ok())
-      facts.thumbnail.kind = FileKind::kOther;
-    pictures.push_back(std::move(facts));
   }
-  return PlanThumbnails(pictures, record_, style_.Recipe());
+  // What cannot be looked at is no more ours than what is there.
+  if (folder_ && !folder_->Look(facts.file, &facts.thumbnail).ok())
+    facts.thumbnail.kind = FileKind::kOther;
+  return facts;
+}
+
+const ThumbnailStyle& ThumbnailRoom::Impl::StyleOf(const ThumbnailStep& step) const {
+  return step.view ? view_style_ : style_;
+}
+
+// The cell's picture shows the thumbnail; its link opens the view copy.
+void ThumbnailRoom::Impl::Point(const ThumbnailStep& step, PageRequest& page) const {
+  std::vector<std::string>& addresses = step.view ? page.LinkTargets : page.ThumbnailSources;
+  addresses[step.entry] = address_ + step.file;
 }
 
 // Why a picture that leads to no regular file gets no thumbnail.
@@ -159,21 +199,22 @@ void ThumbnailRoom::Impl::Use(const std::vector<ThumbnailStep>& steps, PageReque
     const std::string& name = page.Names[step.entry];
     switch (step.action) {
       case ThumbnailAction::kKeep:
-        ++counts_.kept;
+        ++(step.view ? counts_.views_kept : counts_.kept);
         named_.insert(step.file);
-        page.ThumbnailSources[step.entry] = address_ + step.file;
+        Point(step, page);
         break;
       case ThumbnailAction::kMake:
         if (maker_ != nullptr) record_.insert_or_assign(step.file, std::string(kPendingStamp));
         break;
       case ThumbnailAction::kNotOurs: {
-        ThumbnailNotice notice = NoticeOf(ThumbnailNotice::Kind::kNotOurs, name);
+        ThumbnailNotice notice = NoticeOf(ThumbnailNotice::Kind::kNotOurs, name, step);
         notice.file = address_ + step.file;
         reporter_.Notice(notice);
         break;
       }
       case ThumbnailAction::kNoPicture:
-        reporter_.Notice(NoticeOf(ThumbnailNotice::Kind::kNoPicture, name, looks_[i]));
+        // Said once, for the thumbnail: the view copy's picture is the same.
+        if (!step.view) reporter_.Notice(NoticeOf(ThumbnailNotice::Kind::kNoPicture, name, looks_[i]));
         break;
       case ThumbnailAction::kTwice:
         break;
@@ -183,7 +224,11 @@ void ThumbnailRoom::Impl::Use(const std::vector<ThumbnailStep>& steps, PageReque
 
 bool ThumbnailRoom::Impl::Prepare(PageRequest& page) {
   style_ = StyleFor(page);
+  view_style_ = ViewStyleFor(page);
+  recipe_ = style_.Recipe();
+  view_recipe_ = view_style_.Recipe();
   page.ThumbnailSources.assign(page.Names.size(), std::string());
+  page.LinkTargets.assign(page.Names.size(), std::string());
   if (!OpenFolder(false)) return !stopped_;
   std::vector<ThumbnailStep> steps = Plan(page);
   const auto to_make = [&steps] {
@@ -224,24 +269,25 @@ void ThumbnailRoom::Impl::MakeOne(const ThumbnailStep& step, const PageRequest& 
   std::unique_ptr<InputFile> picture;
   Status status = fs_.OpenForReading(pictures_ + name, &picture);
   if (!status.ok()) {
-    outcome.notice = NoticeOf(ThumbnailNotice::Kind::kNoPicture, name, status);
+    outcome.notice = NoticeOf(ThumbnailNotice::Kind::kNoPicture, name, step, status);
     return;
   }
   std::string bytes;
   PictureProblem problem;
-  if (!maker_->Make(*picture, style_, &bytes, &problem)) {
-    outcome.notice = NoticeOf(ThumbnailNotice::Kind::kCannotDecode, name);
+  const ThumbnailStyle& style = StyleOf(step);
+  if (!maker_->Make(*picture, style, &bytes, &problem)) {
+    outcome.notice = NoticeOf(ThumbnailNotice::Kind::kCannotDecode, name, step);
     outcome.notice.problem = std::move(problem);
     return;
   }
   // The stamp of what was read, should the picture have changed since.
-  outcome.stamp = ThumbnailStamp(style_.Recipe(), picture->stamp());
+  outcome.stamp = ThumbnailStamp(style.Recipe(), picture->stamp());
   std::unique_ptr<NewFile> file;
   status = folder_->CreateFile(step.file, &file);
   if (status.ok()) status = file->Append(bytes);
   if (status.ok()) status = file->Commit();
   if (!status.ok()) {
-    outcome.notice = NoticeOf(ThumbnailNotice::Kind::kCannotWrite, name, status);
+    outcome.notice = NoticeOf(ThumbnailNotice::Kind::kCannotWrite, name, step, status);
     return;
   }
   outcome.made = true;
@@ -252,7 +298,7 @@ void ThumbnailRoom::Impl::Record(const ThumbnailStep& step, const Outcome& outco
   if (!outcome.made) return;
   record_[step.file] = outcome.stamp;
   named_.insert(step.file);
-  page.ThumbnailSources[step.entry] = address_ + step.file;
+  Point(step, page);
 }
 
 bool ThumbnailRoom::Impl::MakeAll(const std::vector<const ThumbnailStep*>& tasks,
@@ -279,10 +325,17 @@ bool ThumbnailRoom::Impl::MakeAll(const std::vector<const ThumbnailStep*>& tasks
   };
   RunInParallel(tasks.size(), threads_, work, watch, 200, [this] { maker_->EndThread(); });
   reporter_.ProgressEnd();
+  // A picture that cannot be read or decoded is told of once, though its
+  // view copy failed as its thumbnail did.
+  std::set<std::size_t> told;
   for (std::size_t t = 0; t < tasks.size(); ++t) {
-    Record(*tasks[t], outcomes[t], page);
-    if (outcomes[t].made) ++counts_.made;
-    if (outcomes[t].begun && !outcomes[t].made) reporter_.Notice(outcomes[t].notice);
+    const ThumbnailStep& step = *tasks[t];
+    Record(step, outcomes[t], page);
+    if (outcomes[t].made) ++(step.view ? counts_.views_made : counts_.made);
+    if (!outcomes[t].begun || outcomes[t].made) continue;
+    const bool unread = outcomes[t].notice.kind != ThumbnailNotice::Kind::kCannotWrite;
+    if (unread && !told.insert(step.entry).second) continue;
+    reporter_.Notice(outcomes[t].notice);
   }
   if (const Status saved_at_end = SaveRecord(); !saved_at_end.ok())
     reporter_.Notice(NoticeOf(ThumbnailNotice::Kind::kCannotRecord, {}, saved_at_end));
@@ -305,14 +358,17 @@ void ThumbnailRoom::Impl::RemoveStale() {
       ++it;
       continue;
     }
+    // A claim on a file that was never made is dropped, but nothing was removed.
+    PathInfo there;
+    const bool made = folder_->Look(it->first, &there).ok() && there.kind != FileKind::kMissing;
     if (const Status status = folder_->Remove(it->first); !status.ok()) {
       reporter_.Notice(NoticeOf(ThumbnailNotice::Kind::kCannotRemove, {}, status));
       ++it;
       continue;
     }
+    if (made) ++(IsViewFileName(it->first) ? counts_.views_removed : counts_.removed);
     it = record_.erase(it);
     removed = true;
-    ++counts_.removed;
   }
   if (removed) {
     if (const Status saved = SaveRecord(); !saved.ok())

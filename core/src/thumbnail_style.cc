@@ -31,7 +31,9 @@ std::uint64_t Fnv1a(std::string_view bytes) {
 std::string ThumbnailStyle::Recipe() const {
   char text[96];
   // A transparent letterbox does not depend on the page's colour.
-  if (transparent) {
+  if (!boxed) {
+    std::snprintf(text, sizeof text, "v1 view %dx%d jpeg", width, height);
+  } else if (transparent) {
     std::snprintf(text, sizeof text, "v1 %dx%d webp", width, height);
   } else {
     std::snprintf(text, sizeof text, "v1 %dx%d jpeg %.0f,%.0f,%.0f", width, height, background[0],
@@ -50,7 +52,24 @@ ThumbnailStyle StyleFor(const PageRequest& page) {
   style.background = {Channel(colour.substr(1, 2)), Channel(colour.substr(3, 2)),
                       Channel(colour.substr(5, 2))};
   style.transparent = !page.Wallpaper.empty();
+  style.reads = page.Pictures;
   return style;
+}
+
+ThumbnailStyle ViewStyleFor(const PageRequest& page) {
+  ThumbnailStyle style;
+  style.width = kLongestViewSide;
+  style.height = kLongestViewSide;
+  style.background = {255, 255, 255};
+  style.boxed = false;
+  style.reads = page.Pictures;
+  return style;
+}
+
+bool IsViewFileName(std::string_view file) {
+  ThumbnailStyle view;
+  view.boxed = false;
+  return file.ends_with(view.Suffix());
 }
 
 std::string ThumbnailFolderName(std::string_view page_path) {

@@ -236,7 +236,9 @@ TEST_F(ThumbnailsTest, AWarningCannotSteerTheTerminal) {
 
 // With thumbnails the page differs from the page without them only in what
 // IMG SRC names; and without the option no thumbnail folder appears.
-TEST_F(ThumbnailsTest, OnlyImgSrcChanges) {
+// Besides the IMG SRC, only the pictures below the first row change: they
+// load as they are scrolled to.
+TEST_F(ThumbnailsTest, OnlyImgSrcAndLaterRowsLoadingChange) {
   SaveJpeg(Solid(80, 60, kGreen), dir_ / "a b.jpg");
   SaveJpeg(Solid(80, 60, kRed), dir_ / "\xE8\xA1\xA8.JPG");
   WriteFile(dir_ / "notes.htm", "x");
@@ -253,7 +255,14 @@ TEST_F(ThumbnailsTest, OnlyImgSrcChanges) {
     expected.replace(expected.find(from), from.size(), "IMG SRC=\"DSC_thumbs/" + name + ".jpg\"");
   }
   ASSERT_EQ(Run(choices).status, 0);
-  EXPECT_EQ(ReadFile(dir_ / "DSC.htm"), expected);
+  std::string page = ReadFile(dir_ / "DSC.htm");
+  const std::string lazy = " loading=\"lazy\"";
+  const std::size_t at = page.find(lazy);
+  ASSERT_NE(at, std::string::npos);
+  const std::string second_row_alt = "ALT=\"\xE8\xA1\xA8.JPG\"";
+  EXPECT_EQ(page.find(second_row_alt) + second_row_alt.size(), at);
+  page.erase(at, lazy.size());
+  EXPECT_EQ(page, expected);
 }
 
 TEST_F(ThumbnailsTest, OnlyWhatChangedIsMadeAgainAndOnlyOwnFilesGo) {

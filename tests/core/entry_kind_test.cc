@@ -38,6 +38,35 @@ TEST(ClassifyEntry, OwnPageIsSkippedWhateverItsExtension) {
   EXPECT_EQ(ClassifyEntry("", ""), SkippedEntry);
 }
 
+// Where photos are pictures, their extensions count in any case; pages,
+// backups, the page itself and other files keep their kinds.
+TEST(ClassifyEntry, PhotosAddTodaysPictureFormatsInAnyCase) {
+  const struct {
+    const char* name;
+    EntryKind kind;
+    bool displayed;
+  } cases[] = {
+      {"a.jpg", ImageEntry, true},     {"a.Jpg", ImageEntry, true},
+      {"a.jpeg", ImageEntry, true},    {"a.gif", ImageEntry, true},
+      {"a.png", ImageEntry, true},     {"a.PNG", ImageEntry, true},
+      {"a.webp", ImageEntry, true},    {"a.avif", ImageEntry, true},
+      {"IMG_1.HEIC", ImageEntry, false}, {"a.heif", ImageEntry, false},
+      {"a.jxl", ImageEntry, false},    {"a.tif", ImageEntry, false},
+      {"a.TiFF", ImageEntry, false},   {"a.heic.txt", DownloadEntry, true},
+      {"heic", DownloadEntry, true},   {"a.bmp", DownloadEntry, true},
+      {"a.png.bak", SkippedEntry, true}, {"b.html", LinkedPageEntry, true},
+      {"DSC.htm", SkippedEntry, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ClassifyEntry(c.name, "DSC.htm", PictureSet::kPhotos), c.kind) << c.name;
+    if (c.kind == ImageEntry) {
+      EXPECT_EQ(BrowsersDisplay(c.name), c.displayed) << c.name;
+    }
+  }
+  EXPECT_EQ(ClassifyEntry("a.heic", "a.heic", PictureSet::kPhotos), SkippedEntry);
+  EXPECT_EQ(ClassifyEntry("a.png", "DSC.htm", PictureSet::kJpegGif), DownloadEntry);
+}
+
 TEST(PageRequestTables, ColourAndLayoutFallBackToTheirDefaultRow) {
   const struct {
     int index;

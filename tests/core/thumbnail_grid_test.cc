@@ -134,6 +134,23 @@ TEST(WriteThumbnailGrid, ThumbnailSourcesChangeOnlyTheImgSrc) {
   EXPECT_EQ(test::RenderPage(full), test::RenderPage(plain));
 }
 
+// A copy's link replaces the picture's HREF alone; below the first row the
+// pictures load as they are scrolled to, skipped names taking no row.
+TEST(WriteThumbnailGrid, LinkTargetsAndLazyRowsChangeOnlyTheirAttributes) {
+  PageRequest request = Grid({"x.bak", "a.heic", "b.jpg", "z.zip", "c.png"}, 2);
+  request.Pictures = PictureSet::kPhotos;
+  request.LinkTargets = {"", "DSC_thumbs/a.heic.view.jpg"};
+  request.LazyThumbnails = true;
+  const std::string a =
+      "<TD><A HREF=\"DSC_thumbs/a.heic.view.jpg\"><IMG SRC=\"a.heic\" ALT=\"a.heic\"" +
+      CellEnd(2);
+  const std::string c =
+      "<TD><A HREF=\"c.png\"><IMG SRC=\"c.png\" ALT=\"c.png\" loading=\"lazy\"" + CellEnd(2);
+  EXPECT_EQ(RenderRows(request),
+            Crlf(Pair(a + Thumb("b.jpg", 2), NameCell("a.heic", 2) + NameCell("b.jpg", 2)) +
+                 Pair(Link("Down Load", "z.zip", 2) + c, kBlank + NameCell("c.png", 2))));
+}
+
 TEST(WriteThumbnailGrid, EveryEntryLandsOnceWhateverTheSkips) {
   // Every third name is skipped; the rest must each appear exactly once, in order.
   PageRequest request;

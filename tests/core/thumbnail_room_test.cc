@@ -124,8 +124,8 @@ TEST(ThumbnailPlan, EachPictureGetsOneStep) {
   };
   std::vector<PictureFacts> facts;
   for (std::size_t i = 0; i < std::size(cases); ++i)
-    facts.push_back({i, cases[i].file, cases[i].picture, cases[i].thumbnail});
-  const std::vector<ThumbnailStep> steps = PlanThumbnails(facts, record, "r");
+    facts.push_back({i, false, cases[i].file, "r", cases[i].picture, cases[i].thumbnail});
+  const std::vector<ThumbnailStep> steps = PlanThumbnails(facts, record);
   ASSERT_EQ(steps.size(), std::size(cases));
   for (std::size_t i = 0; i < steps.size(); ++i) {
     EXPECT_EQ(steps[i].action, cases[i].action) << cases[i].file << " #" << i;
@@ -142,11 +142,11 @@ TEST(ThumbnailStamp, AnyChangeOfThePictureChangesIt) {
   EXPECT_NE(ThumbnailStamp("r2", base), stamp);
 }
 
-// Thumbnail bytes made from the picture's, so that a test can tell whose
-// they are; a picture that says "broken" cannot be decoded.
+// Thumbnail (or view copy) bytes made from the picture's, so that a test
+// can tell whose they are; a picture that says "broken" cannot be decoded.
 class FakeMaker final : public ThumbnailMaker {
  public:
-  bool Make(InputFile& picture, const ThumbnailStyle&, std::string* bytes,
+  bool Make(InputFile& picture, const ThumbnailStyle& style, std::string* bytes,
             PictureProblem* problem) override {
     ++made;
     char buffer[256];
@@ -157,7 +157,7 @@ class FakeMaker final : public ThumbnailMaker {
       problem->detail = "broken";
       return false;
     }
-    *bytes = "thumb of " + read;
+    *bytes = (style.boxed ? "thumb of " : "view of ") + read;
     return true;
   }
   void EndThread() override {}
@@ -281,6 +281,38 @@ TEST_F(ThumbnailRoomTest, MakesOnlyWhatChangedAndRemovesOnlyItsOwn) {
   ExpectPageShowsWholeThumbnails();
   EXPECT_FALSE(fs_.Contents("/p/DSC_thumbs/c.gif.jpg"));
   EXPECT_EQ(fs_.Contents("/p/DSC_thumbs/mine.txt"), "the user's");
+}
+
+// A picture browsers do not display is linked through its view copy, made,
+// kept and removed with its thumbnail; one that cannot be decoded is told
+// of once and keeps its own link.
+TEST_F(ThumbnailRoomTest, PhotosBrowsersDoNotShowAreLinkedThroughTheirViewCopies) {
+  fs_.AddFile("/p/h.heic", "H");
+  fs_.AddFile("/p/t.TIF", "T");
+  fs_.AddFile("/p/x.heic", "broken");
+  page_.Names = {"a.jpg", "h.heic", "t.TIF", "x.heic"};
+  page_.FileCount = 4;
+  page_.Pictures = PictureSet::kPhotos;
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(page_.LinkTargets, (std::vector<std::string>{"", "DSC_thumbs/h.heic.view.jpg",
+                                                         "DSC_thumbs/t.TIF.view.jpg", ""}));
+  EXPECT_EQ(page_.ThumbnailSources[3], "");
+  ExpectPageShowsWholeThumbnails();
+  EXPECT_EQ(fs_.Contents("/p/DSC_thumbs/h.heic.view.jpg"), "view of H");
+  EXPECT_EQ(reporter_.notices, std::vector<ThumbnailNotice::Kind>{ThumbnailNotice::Kind::kCannotDecode});
+  EXPECT_EQ(counts_, (ThumbnailCounts{3, 0, 0, 2, 0, 0}));
+
+  fs_.AddFile("/p/h.heic", "H2");
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(counts_, (ThumbnailCounts{1, 2, 0, 1, 1, 0}));
+  EXPECT_EQ(fs_.Contents("/p/DSC_thumbs/h.heic.view.jpg"), "view of H2");
+
+  page_.Names = {"a.jpg", "t.TIF", "x.heic"};
+  page_.FileCount = 3;
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(counts_, (ThumbnailCounts{0, 2, 1, 0, 1, 1}));
+  EXPECT_FALSE(fs_.Contents("/p/DSC_thumbs/h.heic.jpg"));
+  EXPECT_FALSE(fs_.Contents("/p/DSC_thumbs/h.heic.view.jpg"));
 }
 
 TEST_F(ThumbnailRoomTest, WhatTheProgramDidNotMakeIsLeftAlone) {

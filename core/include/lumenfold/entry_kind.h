@@ -8,7 +8,7 @@ namespace lumenfold {
 
 enum class EntryKind {
   SkippedEntry,     // The page file itself, or a backup: not on the page.
-  ImageEntry,       // A JPEG or GIF: shown.
+  ImageEntry,       // A JPEG or GIF (or a photo, where asked): shown.
   LinkedPageEntry,  // Another HTML page: linked.
   DownloadEntry,    // Anything else: offered as a download.
 };
@@ -18,6 +18,20 @@ enum class EntryKind {
 // ".JPEG", ".gif", ".GIF" are pictures; ".htm", ".HTM", ".html", ".HTML" are
 // pages; every other name (".Jpg" and ".png" included) is a download.
 EntryKind ClassifyEntry(std::string_view name, std::string_view output_name);
+
+// Which names an album shows as pictures.
+enum class PictureSet {
+  kJpegGif,  // As above, and as albums always have.
+  kPhotos,   // Also what cameras and phones store today: any of ".jpg", ".jpeg",
+             // ".gif", ".png", ".webp", ".avif", ".heic", ".heif", ".jxl",
+             // ".tif", ".tiff" in any case of its letters.
+};
+
+EntryKind ClassifyEntry(std::string_view name, std::string_view output_name, PictureSet pictures);
+
+// Whether browsers display the picture `name` as it is; one they do not
+// (HEIC and HEIF, JPEG XL, TIFF) is linked through a JPEG copy.
+bool BrowsersDisplay(std::string_view name);
 
 }  // namespace lumenfold
 

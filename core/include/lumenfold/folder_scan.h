@@ -27,6 +27,7 @@ struct ScanResult {
 // regular files and links to them; names beginning with '.' are the host's
 // hidden files and are never listed.
 ScanResult ScanFolder(const std::string& folder, int filter_index, FileSystem& fs);
+ScanResult ScanFolder(const std::string& folder, const ScanFilterRow& row, FileSystem& fs);
 
 }  // namespace lumenfold
 

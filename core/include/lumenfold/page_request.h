@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lumenfold/entry_kind.h"
+
 namespace lumenfold {
 
 // Texts are byte strings taken unchanged from where they were typed; a text
@@ -30,6 +32,14 @@ struct PageRequest {
   // of Names (an address relative to the page). A missing or empty entry
   // names the picture itself, as the page always has.
   std::vector<std::string> ThumbnailSources;
+  // Where a thumbnail cell's link points instead of the picture, per entry,
+  // as ThumbnailSources: a copy browsers display of one they do not.
+  std::vector<std::string> LinkTargets;
+  // Thumbnails below the first row load as they come into view, so that a
+  // long album does not fetch what nobody has scrolled to.
+  bool LazyThumbnails = false;
+  // Which names are pictures.
+  PictureSet Pictures = PictureSet::kJpegGif;
 };
 
 inline constexpr int kColourCount = 8;

@@ -17,6 +17,10 @@ struct ScanFilterRow {
 // index gives row 1, the dialog's first entry.
 const ScanFilterRow& ScanFilterFor(int filter_index);
 
+// The row that takes the place of the first where photos are pictures: every
+// name a page of PictureSet::kPhotos shows.
+const ScanFilterRow& PhotoScanFilter();
+
 }  // namespace lumenfold
 
 #endif  // LUMENFOLD_SCAN_FILTER_H_

@@ -43,6 +43,7 @@ struct ThumbnailNotice {
   Status status;
   PictureProblem problem;
   std::size_t count = 0;
+  bool view = false;  // About `picture`'s view copy rather than its thumbnail.
 };
 
 // The front end's side: words, progress, and whether to stop.
@@ -63,6 +64,10 @@ struct ThumbnailCounts {
   std::size_t made = 0;     // Made by this run.
   std::size_t kept = 0;     // Already there, made from the picture as it is.
   std::size_t removed = 0;  // Made by an earlier run for a picture no longer on the page.
+  // The same for the view copies of pictures browsers do not display.
+  std::size_t views_made = 0;
+  std::size_t views_kept = 0;
+  std::size_t views_removed = 0;
   bool operator==(const ThumbnailCounts&) const = default;
 };
 
@@ -82,7 +87,9 @@ class ThumbnailRoom {
   // Makes every thumbnail of the page's pictures that is missing or not made
   // from the picture, box and background as they are, and points each
   // picture's cell at its thumbnail. A picture that gets none keeps the
-  // picture itself in its cell, with a notice. Removes nothing. False when
+  // picture itself in its cell, with a notice. Where photos are pictures,
+  // one that browsers do not display also gets a view copy, made and kept
+  // the same way, and its link points at that. Removes nothing. False when
   // the user asked to stop: what was made is recorded, and the page should
   // not be written.
   bool Prepare(PageRequest& page);

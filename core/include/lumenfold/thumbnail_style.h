@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "lumenfold/entry_kind.h"
 #include "lumenfold/page_request.h"
 
 namespace lumenfold {
@@ -16,8 +17,17 @@ struct ThumbnailStyle {
   int height = 0;
   std::array<double, 3> background{};  // Red, green, blue of the letterbox.
   bool transparent = false;            // Letterbox left clear (WebP) rather than painted (JPEG).
+  // False for a view copy: the picture in its own proportions, only shrunk
+  // to fit the box, any transparency painted in the background colour.
+  bool boxed = true;
+  // The formats the maker may decode: a file that holds another gets
+  // nothing, whatever its name. Shapes no pixel, so no part of the recipe.
+  PictureSet reads = PictureSet::kJpegGif;
 
-  std::string_view Suffix() const { return transparent ? ".webp" : ".jpg"; }
+  std::string_view Suffix() const {
+    if (!boxed) return ".view.jpg";
+    return transparent ? ".webp" : ".jpg";
+  }
   // Everything that shapes the file's pixels; a thumbnail made under another
   // recipe is made again.
   std::string Recipe() const;
@@ -26,6 +36,19 @@ struct ThumbnailStyle {
 // The thumbnail of the page's layout: twice its box; painted in the page's
 // colour, or transparent when a wallpaper shows through the page.
 ThumbnailStyle StyleFor(const PageRequest& page);
+
+// The longest side of a view copy: a whole screen, even a dense one, with
+// memory and time bounded whatever the camera.
+inline constexpr int kLongestViewSide = 4096;
+
+// The view copy of a picture browsers do not display (see BrowsersDisplay):
+// a JPEG of it, upright, at its own size up to kLongestViewSide, in sRGB,
+// on white where it is transparent, without metadata.
+ThumbnailStyle ViewStyleFor(const PageRequest& page);
+
+// Whether a file of the thumbnail folder is a view copy rather than a
+// thumbnail (by the suffix only view copies end in).
+bool IsViewFileName(std::string_view file);
 
 // The folder beside the page that holds its thumbnails, named after the
 // page so that two pages never share one: "DSC_thumbs" for "DSC.htm", and
