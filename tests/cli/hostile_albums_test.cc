@@ -42,8 +42,10 @@ using test::WriteFile;
 using vips::VImage;
 
 using test::Rgb;
+using test::SaveJpeg;
 using test::Solid;
-const Rgb kRed{255, 0, 0}, kBlue{0, 0, 255};
+using test::kBlue;
+using test::kRed;
 
 // The most a run may hold, whatever the album holds.
 constexpr long kMostMemoryKb = 512 * 1024;
@@ -63,10 +65,6 @@ VImage Noise(int width, int height) {
   return grey.bandjoin({grey, grey})
       .cast(VIPS_FORMAT_UCHAR)
       .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
-}
-
-void SaveJpeg(const VImage& image, const std::string& path) {
-  image.jpegsave(path.c_str(), VImage::option()->set("Q", 90));
 }
 
 // The bytes of an encoded picture, which libvips hands over in a blob.

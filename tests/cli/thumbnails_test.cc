@@ -26,63 +26,19 @@ using test::TempDir;
 using test::WriteFile;
 using vips::VImage;
 
+using test::kBlue;
+using test::kCyanPage;
+using test::kGreen;
+using test::kRed;
+using test::kWhite;
+using test::kYellowPage;
+using test::Near;
+using test::PixelAt;
+using test::Quadrants;
 using test::Rgb;
+using test::SaveJpeg;
 using test::Solid;
-const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
-const Rgb kYellowPage{255, 255, 208}, kCyanPage{208, 255, 255};
-
-// A landscape picture, 400x200, red, green, blue and white from top left to
-// bottom right: every way of turning or mirroring it looks different.
-VImage Quadrants() {
-  const VImage top = Solid(200, 100, kRed).join(Solid(200, 100, kGreen), VIPS_DIRECTION_HORIZONTAL);
-  const VImage bottom =
-      Solid(200, 100, kBlue).join(Solid(200, 100, kWhite), VIPS_DIRECTION_HORIZONTAL);
-  return top.join(bottom, VIPS_DIRECTION_VERTICAL);
-}
-
-// How a camera stores the upright picture `u` under each EXIF orientation.
-VImage StoredAs(const VImage& u, int orientation) {
-  switch (orientation) {
-    case 2:
-      return u.flip(VIPS_DIRECTION_HORIZONTAL);
-    case 3:
-      return u.rot(VIPS_ANGLE_D180);
-    case 4:
-      return u.flip(VIPS_DIRECTION_VERTICAL);
-    case 5:
-      return u.rot(VIPS_ANGLE_D90).flip(VIPS_DIRECTION_HORIZONTAL);
-    case 6:
-      return u.rot(VIPS_ANGLE_D270);
-    case 7:
-      return u.rot(VIPS_ANGLE_D270).flip(VIPS_DIRECTION_HORIZONTAL);
-    case 8:
-      return u.rot(VIPS_ANGLE_D90);
-    default:
-      return u;
-  }
-}
-
-void SaveJpeg(VImage image, const std::string& path, int orientation = 1) {
-  image = image.copy();
-  image.set("orientation", orientation);
-  image.jpegsave(path.c_str(), VImage::option()->set("Q", 95));
-}
-
-Rgb PixelAt(const VImage& image, int x, int y) {
-  const std::vector<double> p = image.getpoint(x, y);
-  return {static_cast<int>(p[0]), static_cast<int>(p[1]), static_cast<int>(p[2])};
-}
-
-// JPEG moves colours a little; a few steps either way are the same colour.
-::testing::AssertionResult Near(const Rgb& got, const Rgb& want) {
-  for (int i = 0; i < 3; ++i) {
-    if (std::abs(got[static_cast<std::size_t>(i)] - want[static_cast<std::size_t>(i)]) > 24)
-      return ::testing::AssertionFailure()
-             << "(" << got[0] << "," << got[1] << "," << got[2] << ") is not near (" << want[0]
-             << "," << want[1] << "," << want[2] << ")";
-  }
-  return ::testing::AssertionSuccess();
-}
+using test::StoredAs;
 
 class ThumbnailsTest : public ::testing::Test {
  protected:

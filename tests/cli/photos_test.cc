@@ -1,0 +1,255 @@
+// lumenfold-cli --photos, run as a user would, on a folder of the formats
+// cameras and phones store today, made here with libvips and libheif.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+#include <libheif/heif.h>
+#include <vips/vips8>
+
+#include "file_times.h"
+#include "run_cli.h"
+#include "test_pictures.h"
+
+namespace lumenfold {
+namespace {
+
+using test::CliRun;
+using test::kBlue;
+using test::kRed;
+using test::kWhite;
+using test::kYellowPage;
+using test::MarkEdited;
+using test::ModifiedNs;
+using test::Near;
+using test::PixelAt;
+using test::Quadrants;
+using test::ReadFile;
+using test::RunCli;
+using test::SaveJpeg;
+using test::StoredAs;
+using test::TempDir;
+using test::WriteFile;
+using vips::VImage;
+
+// The picture with its left half clear.
+VImage HalfClear(const VImage& image) {
+  const VImage alpha = VImage::black(image.width() / 2, image.height())
+                           .join(VImage::black(image.width() - image.width() / 2, image.height()) + 255,
+                                 VIPS_DIRECTION_HORIZONTAL)
+                           .cast(VIPS_FORMAT_UCHAR);
+  return image.bandjoin(alpha);
+}
+
+void SaveHeif(const VImage& image, const std::string& path, VipsForeignHeifCompression compression) {
+  image.heifsave(path.c_str(), VImage::option()->set("compression", compression)->set("Q", 80));
+}
+
+// The EXIF block of a picture turned by `orientation`, and nothing else.
+std::string ExifWithOrientation(int orientation) {
+  std::string exif("MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\0\0\0\0\0\0\0", 26);
+  exif[19] = static_cast<char>(orientation);
+  return exif;
+}
+
+void Check(const heif_error& error) { ASSERT_EQ(error.code, heif_error_Ok) << error.message; }
+
+// A HEIC as a phone stores a photo: the pixels as the sensor saw them
+// (`upright` turned by `orientation`), an irot box and an EXIF orientation
+// that both say how to turn them, and, unless `thumbnail_side` is 0, a
+// small copy beside them, all written by libheif.
+void SaveAsPhoneDoes(const VImage& upright, const std::string& path, int orientation,
+                     int thumbnail_side) {
+  const VImage stored = StoredAs(upright, orientation).copy_memory();
+  heif_context* context = heif_context_alloc();
+  heif_encoder* encoder = nullptr;
+  Check(heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder));
+  heif_encoder_set_lossy_quality(encoder, 80);
+  heif_image* image = nullptr;
+  Check(heif_image_create(stored.width(), stored.height(), heif_colorspace_RGB,
+                          heif_chroma_interleaved_RGB, &image));
+  Check(heif_image_add_plane(image, heif_channel_interleaved, stored.width(), stored.height(), 8));
+  int stride = 0;
+  std::uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+  std::size_t size = 0;
+  const auto* pixels = static_cast<const std::uint8_t*>(stored.write_to_memory(&size));
+  for (int y = 0; y < stored.height(); ++y)
+    std::memcpy(plane + static_cast<std::ptrdiff_t>(y) * stride,
+                pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(stored.width()) * 3,
+                static_cast<std::size_t>(stored.width()) * 3);
+  g_free(const_cast<std::uint8_t*>(pixels));
+  heif_encoding_options* options = heif_encoding_options_alloc();
+  options->image_orientation = static_cast<heif_orientation>(orientation);
+  heif_image_handle* handle = nullptr;
+  Check(heif_context_encode_image(context, image, encoder, options, &handle));
+  const std::string exif = ExifWithOrientation(orientation);
+  Check(heif_context_add_exif_metadata(context, handle, exif.data(), static_cast<int>(exif.size())));
+  if (thumbnail_side > 0) {
+    heif_image_handle* thumbnail = nullptr;
+    Check(heif_context_encode_thumbnail(context, image, handle, encoder, options, thumbnail_side,
+                                        &thumbnail));
+    heif_image_handle_release(thumbnail);
+  }
+  Check(heif_context_write_to_file(context, path.c_str()));
+  heif_image_handle_release(handle);
+  heif_encoding_options_free(options);
+  heif_image_release(image);
+  heif_encoder_release(encoder);
+  heif_context_free(context);
+}
+
+class PhotosTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_EQ(VIPS_INIT("photos_test"), 0);
+    vips_cache_set_max(0);
+  }
+
+  CliRun Run(std::vector<std::string> args) const {
+    args.insert(args.end(), {"--photos", "--size", "3", "-y", dir_.folder()});
+    return RunCli(args);
+  }
+  std::string Thumbs(const std::string& file) const { return dir_ / ("DSC_thumbs/" + file); }
+  static VImage Load(const std::string& path) {
+    return VImage::new_from_file(path.c_str(), VImage::option()->set("access", VIPS_ACCESS_RANDOM));
+  }
+  // Every file of the thumbnail folder but the record, by when it was written.
+  std::map<std::string, std::int64_t> Made() const {
+    std::map<std::string, std::int64_t> made;
+    for (const auto& entry : std::filesystem::directory_iterator(Thumbs("")))
+      if (entry.path().filename() != ".lumenfold-thumbs")
+        made[entry.path().filename()] = ModifiedNs(entry.path());
+    return made;
+  }
+
+  TempDir dir_;
+};
+
+// Every format is a picture with a thumbnail of its box, upright, its
+// clear parts in the page colour; what browsers do not display is linked
+// through an upright JPEG copy without metadata; a broken file keeps its
+// own link, with one warning, and the page is still written.
+TEST_F(PhotosTest, EveryFormatIsAPictureWithAThumbnailAndALinkBrowsersShow) {
+  const VImage upright = Quadrants();  // 400x200, red at the top left.
+  SaveJpeg(upright, dir_ / "q.jpg");
+  HalfClear(upright).pngsave((dir_ / "alpha.png").c_str());
+  upright.webpsave((dir_ / "w.webp").c_str());
+  SaveHeif(upright, dir_ / "a.avif", VIPS_FOREIGN_HEIF_COMPRESSION_AV1);
+  SaveHeif(upright, dir_ / "h.heic", VIPS_FOREIGN_HEIF_COMPRESSION_HEVC);
+  SaveAsPhoneDoes(upright, dir_ / "turned.heic", 6, 0);
+  SaveAsPhoneDoes(upright.resize(2), dir_ / "IMG_0001.HEIC", 6, 320);
+  upright.jxlsave((dir_ / "x.jxl").c_str());
+  upright.tiffsave((dir_ / "s.TIF").c_str());
+  const std::string heic = ReadFile(dir_ / "h.heic");
+  WriteFile(dir_ / "broken.heic", heic.substr(0, heic.size() / 2));
+  WriteFile(dir_ / "notes.txt", "x");
+
+  const CliRun run = Run({"-f", "all"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("no thumbnail for \"broken.heic\""), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("warning"), run.err.rfind("warning")) << "one warning: " << run.err;
+  const std::string page = ReadFile(dir_ / "DSC.htm");
+  EXPECT_NE(page.find("Down Load</B><BR><A HREF=\"notes.txt\""), std::string::npos);
+
+  const struct {
+    const char* name;
+    const char* link;  // "" for the picture itself.
+    int width, height;  // Upright.
+  } pictures[] = {
+      {"q.jpg", "", 400, 200},       {"alpha.png", "", 400, 200},
+      {"w.webp", "", 400, 200},      {"a.avif", "", 400, 200},
+      {"h.heic", "DSC_thumbs/h.heic.view.jpg", 400, 200},
+      {"turned.heic", "DSC_thumbs/turned.heic.view.jpg", 400, 200},
+      {"IMG_0001.HEIC", "DSC_thumbs/IMG_0001.HEIC.view.jpg", 800, 400},
+      {"x.jxl", "DSC_thumbs/x.jxl.view.jpg", 400, 200},
+      {"s.TIF", "DSC_thumbs/s.TIF.view.jpg", 400, 200},
+  };
+  for (const auto& picture : pictures) {
+    const std::string name = picture.name;
+    const std::string link = *picture.link ? picture.link : name;
+    EXPECT_NE(page.find("<A HREF=\"" + link + "\"><IMG SRC=\"DSC_thumbs/" + name + ".jpg\" ALT=\"" +
+                        name + "\""),
+              std::string::npos)
+        << name;
+    // 2:1 in 320x240: bands of page colour above and below.
+    const VImage thumb = Load(Thumbs(name + ".jpg"));
+    EXPECT_EQ(thumb.width(), 320) << name;
+    EXPECT_EQ(thumb.height(), 240) << name;
+    EXPECT_TRUE(Near(PixelAt(thumb, 160, 10), kYellowPage)) << name;
+    EXPECT_TRUE(Near(PixelAt(thumb, 240, 180), kWhite)) << name;
+    const bool clear_left = name == "alpha.png";
+    EXPECT_TRUE(Near(PixelAt(thumb, 40, 60), clear_left ? kYellowPage : kRed)) << name;
+    EXPECT_TRUE(Near(PixelAt(thumb, 40, 180), clear_left ? kYellowPage : kBlue)) << name;
+    if (!*picture.link) continue;
+    const VImage view = Load(dir_ / link);
+    EXPECT_EQ(std::string(view.get_string("vips-loader")), "jpegload") << name;
+    EXPECT_EQ(view.width(), picture.width) << name;
+    EXPECT_EQ(view.height(), picture.height) << name;
+    EXPECT_TRUE(Near(PixelAt(view, picture.width / 4, picture.height / 4), kRed)) << name;
+    EXPECT_EQ(view.get_typeof("exif-data"), 0U) << name << ": metadata left in";
+  }
+  EXPECT_NE(page.find("<A HREF=\"broken.heic\"><IMG SRC=\"broken.heic\" ALT=\"broken.heic\""),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(Thumbs("broken.heic.view.jpg")));
+}
+
+// A copy is made again only with its picture, and goes with it.
+TEST_F(PhotosTest, TouchingOneHeicRemakesOnlyItsFilesAndRemovingItRemovesBoth) {
+  for (const char* name : {"a.heic", "b.heic"}) SaveHeif(Quadrants(), dir_ / name, VIPS_FOREIGN_HEIF_COMPRESSION_HEVC);
+  SaveJpeg(Quadrants(), dir_ / "c.jpg");
+  ASSERT_EQ(Run({"-q"}).status, 0);
+  const std::map<std::string, std::int64_t> first = Made();
+  ASSERT_EQ(first.size(), 5U);
+
+  ASSERT_TRUE(MarkEdited(dir_ / "a.heic"));
+  ASSERT_EQ(Run({"-q"}).status, 0);
+  const std::map<std::string, std::int64_t> second = Made();
+  for (const auto& [file, when] : first) {
+    const bool remade = file == "a.heic.jpg" || file == "a.heic.view.jpg";
+    EXPECT_EQ(second.at(file) != when, remade) << file;
+  }
+
+  std::filesystem::remove(dir_ / "a.heic");
+  const CliRun run = Run({});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("thumbnails: 0 made, 2 kept, 1 removed; JPEG copies: 0 made, 1 kept, 1 removed"),
+            std::string::npos)
+      << run.err;
+  const std::map<std::string, std::int64_t> third = Made();
+  EXPECT_EQ(third.count("a.heic.jpg") + third.count("a.heic.view.jpg"), 0U);
+  EXPECT_EQ(third.size(), 3U);
+}
+
+// The first filter takes every picture the page shows; the others keep
+// their meaning; without --photos nothing changes.
+TEST_F(PhotosTest, FiltersListWhatThePageShows) {
+  for (const char* name : {"a.jpg", "b.GIF", "c.png", "d.Heic", "e.avif", "f.tiff", "g.txt"})
+    WriteFile(dir_ / name, "x");
+  const struct {
+    std::vector<std::string> args;
+    const char* listed;
+  } cases[] = {
+      {{"--photos"}, "a.jpg\nb.GIF\nc.png\nd.Heic\ne.avif\nf.tiff\n"},
+      {{"--photos", "-f", "jpeg"}, "a.jpg\n"},
+      {{"--photos", "-f", "gif"}, "b.GIF\n"},
+      {{"--photos", "-f", "all"}, "a.jpg\nb.GIF\nc.png\nd.Heic\ne.avif\nf.tiff\ng.txt\n"},
+      {{}, "a.jpg\nb.GIF\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--list", dir_.folder()});
+    const CliRun run = RunCli(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.listed) << ::testing::PrintToString(c.args);
+  }
+  const CliRun full = RunCli({"--photos", "--size", "full", dir_.folder()});
+  EXPECT_EQ(full.status, 2);
+  EXPECT_NE(full.err.find("--photos: needs --size 2, 3 or 4"), std::string::npos) << full.err;
+}
+
+}  // namespace
+}  // namespace lumenfold
