@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <QTest>
-#include <algorithm>
 #include <filesystem>
 
 #include "lumenfold/generate.h"
@@ -39,15 +38,6 @@ class FileSizeLimit {
   rlimit saved_{};
   sighandler_t old_handler_;
 };
-
-std::vector<std::string> Entries(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 }  // namespace
 
@@ -125,14 +115,14 @@ class GenerateWindowTest : public QObject, private testing::WindowFixture {
     testing::Touch(*dir_, {"a.jpg"});
     Scan(dir_->folder(), 1);
     form_->Edit5->SetText(QStringLiteral("mine.htm"));
-    const auto before = Entries(dir_->folder());
+    const auto before = test::Entries(dir_->folder());
     testing::Cancel();
     form_->BitBtn4->click();
     QCOMPARE(form_->Edit5->Text(), QStringLiteral("mine.htm"));
     QCOMPARE(testing::Dialogs().file_dialogs.back().file_name, QStringLiteral("mine.htm"));
     QCOMPARE(form_->SaveDialog1->FilterIndex, 1);
     QVERIFY(testing::Shown().isEmpty());
-    QCOMPARE(Entries(dir_->folder()), before);
+    QCOMPARE(test::Entries(dir_->folder()), before);
   }
 
   void nothingToProcessTouchesNoFile() {
@@ -143,7 +133,7 @@ class GenerateWindowTest : public QObject, private testing::WindowFixture {
     QCOMPARE(form_->Edit5->Text(), QStringLiteral("x.htm"));
     QCOMPARE(testing::Shown(), QStringList{QStringLiteral("処理するﾌｧｲﾙがありません")});
     QCOMPARE(test::ReadFile(*dir_ / "x.htm"), std::string("old"));  // not even asked about
-    QCOMPARE(Entries(dir_->folder()), (std::vector<std::string>{"d.png", "x.htm"}));
+    QCOMPARE(test::Entries(dir_->folder()), (std::vector<std::string>{"d.png", "x.htm"}));
   }
 
   void overwriteAsksFirst_data() {
@@ -170,7 +160,7 @@ class GenerateWindowTest : public QObject, private testing::WindowFixture {
     if (yes) QCOMPARE(testing::Shown().back(), kDone);
     QCOMPARE(IsPage(page), yes);
     QCOMPARE(form_->Edit5->Text(), QStringLiteral("DSC.htm"));
-    QCOMPARE(Entries(dir_->folder()), (std::vector<std::string>{"DSC.htm", "a.jpg"}));
+    QCOMPARE(test::Entries(dir_->folder()), (std::vector<std::string>{"DSC.htm", "a.jpg"}));
   }
 
   void openErrorKeepsWhatWasThere_data() {
@@ -205,7 +195,7 @@ class GenerateWindowTest : public QObject, private testing::WindowFixture {
     QCOMPARE(form_->Edit5->Text(), QStringLiteral("DSC.htm"));
     if (kind == QLatin1String("read-only page")) QCOMPARE(test::ReadFile(page), std::string("old"));
     if (kind == QLatin1String("read-only folder")) {
-      QCOMPARE(Entries(folder), std::vector<std::string>{"a.jpg"});
+      QCOMPARE(test::Entries(folder), std::vector<std::string>{"a.jpg"});
     }
   }
 
@@ -243,7 +233,7 @@ class GenerateWindowTest : public QObject, private testing::WindowFixture {
     const std::string page = *dir_ / "DSC.htm";
     test::WriteFile(page, "old");
     Scan(dir_->folder(), 1);
-    const auto before = Entries(dir_->folder());
+    const auto before = test::Entries(dir_->folder());
     testing::Dialogs().box_answers.push_back(vcl::TModalResult::Yes);
     {
       FileSizeLimit limit(4096);
@@ -252,7 +242,7 @@ class GenerateWindowTest : public QObject, private testing::WindowFixture {
     QCOMPARE(testing::Shown().size(), 2);
     QCOMPARE(testing::Shown().back(), QStringLiteral("書込ﾌｧｲﾙ write error"));
     QCOMPARE(test::ReadFile(page), std::string("old"));
-    QCOMPARE(Entries(dir_->folder()), before);  // nothing half-written is left
+    QCOMPARE(test::Entries(dir_->folder()), before);  // nothing half-written is left
   }
 };
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "../core/temp_dir.h"
 #include "form1.h"
 #include "gui_test_main.h"
+#include "support/temp_dir.h"
 
 namespace lumenfold::testing {
 
