@@ -15,6 +15,7 @@
 
 #include "form1.h"
 #include "gui_test_main.h"
+#include "lumenfold/posix_file_system.h"
 #include "support/temp_dir.h"
 
 namespace lumenfold::testing {
@@ -58,6 +59,7 @@ class AsNobody {
 // One window and one folder per test.
 class WindowFixture {
  protected:
+  PosixFileSystem files_;  // Outlives the window that lists and writes through it.
   std::unique_ptr<TForm1> form_;
   std::unique_ptr<test::TempDir> dir_;
 
@@ -65,7 +67,7 @@ class WindowFixture {
     ResetDialogs();
     vcl::Application->SetCommandLine({QStringLiteral("lumenfold")});
     dir_ = std::make_unique<test::TempDir>();
-    form_ = std::make_unique<TForm1>(vcl::Application);
+    form_ = std::make_unique<TForm1>(vcl::Application, files_);
   }
   void TearDownWindow() {
     form_.reset();
