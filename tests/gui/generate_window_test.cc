@@ -1,10 +1,11 @@
 // The generate command in the window: naming, the question, the reports
-// and the failures, on real folders.
+// and the failures, on real folders, and in memory where only permissions
+// would keep the page out.
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 
 #include <QTest>
+#include <cerrno>
 #include <filesystem>
 
 #include "lumenfold/generate.h"
@@ -13,6 +14,8 @@
 
 namespace lumenfold {
 namespace {
+
+using Names = std::vector<std::string>;
 
 const QString kDone = QStringLiteral("変換終了");
 const QString kOpenError = QStringLiteral("書込ﾌｧｲﾙ open error");
@@ -167,36 +170,47 @@ class GenerateWindowTest : public QObject, private testing::WindowFixture {
     QTest::addColumn<QString>("kind");
     QTest::newRow("folder removed after the scan") << "removed";
     QTest::newRow("page name is a folder") << "folder";
-    QTest::newRow("read-only folder") << "read-only folder";
-    QTest::newRow("read-only page") << "read-only page";
   }
   void openErrorKeepsWhatWasThere() {
     QFETCH(QString, kind);
     const std::string folder = *dir_ / "pictures";
     std::filesystem::create_directory(folder);
-    chmod(folder.c_str(), 0777);  // so that only what the row does keeps the page out
     testing::Touch(*dir_, {"pictures/a.jpg"});
     const std::string page = folder + "/DSC.htm";
     if (kind == QLatin1String("folder")) std::filesystem::create_directory(page);
-    if (kind == QLatin1String("read-only page")) {
-      test::WriteFile(page, "old");
-      chmod(page.c_str(), 0444);
-    }
     Scan(folder + "/", 1);
     if (kind == QLatin1String("removed")) std::filesystem::remove_all(folder);
-    if (kind == QLatin1String("read-only folder")) chmod(folder.c_str(), 0555);
     testing::Dialogs().box_answers.push_back(vcl::TModalResult::Yes);
-    {
-      testing::AsNobody nobody;
-      Generate(folder + "/DSC", 1);
-    }
-    QCOMPARE(testing::Shown().back(), kOpenError);
-    QCOMPARE(testing::Shown().size(), kind == QLatin1String("read-only page") ? 2 : 1);
+    Generate(folder + "/DSC", 1);
+    QCOMPARE(testing::Shown(), QStringList{kOpenError});
     QCOMPARE(form_->Edit5->Text(), QStringLiteral("DSC.htm"));
-    if (kind == QLatin1String("read-only page")) QCOMPARE(test::ReadFile(page), std::string("old"));
-    if (kind == QLatin1String("read-only folder")) {
-      QCOMPARE(test::Entries(folder), std::vector<std::string>{"a.jpg"});
-    }
+  }
+
+  // A folder or a page that may not be written: the file system in memory
+  // refuses it to whoever runs the test, root included. The refused page
+  // is asked about first, and stays as it was, as does the folder.
+  void openErrorOnWhatMayNotBeWritten_data() {
+    QTest::addColumn<bool>("page_there");
+    QTest::newRow("read-only folder") << false;
+    QTest::newRow("read-only page") << true;
+  }
+  void openErrorOnWhatMayNotBeWritten() {
+    QFETCH(bool, page_there);
+    MemoryFileSystem& files = InMemory();
+    const std::string folder = "/pictures/";
+    files.AddFile(folder + "a.jpg", "x");
+    if (page_there) files.AddFile(folder + "DSC.htm", "old", 0444);
+    Scan(folder, 1);
+    if (!page_there) files.faults.create = EACCES;
+    testing::Dialogs().box_answers.push_back(vcl::TModalResult::Yes);
+    Generate(folder + "DSC", 1);
+    QCOMPARE(testing::Shown().back(), kOpenError);
+    QCOMPARE(testing::Shown().size(), page_there ? 2 : 1);
+    QCOMPARE(form_->Edit5->Text(), QStringLiteral("DSC.htm"));
+    const Names kept = page_there ? Names{"DSC.htm", "a.jpg"} : Names{"a.jpg"};
+    QCOMPARE(files.Names(folder), kept);
+    if (page_there) QCOMPARE(files.Contents(folder + "DSC.htm").value_or(""), std::string("old"));
+    QCOMPARE(files.open_pages(), 0);
   }
 
   // A page to be dated by a SOURCE_DATE_EPOCH that names no date is not
