@@ -8,8 +8,9 @@ namespace lumenfold {
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(vcl::TComponent* Owner)
+TForm1::TForm1(vcl::TComponent* Owner, FileSystem& files)
     : vcl::TForm(Owner),
+      Files(files),
       open_dialog_(std::make_unique<vcl::TOpenDialog>()),
       save_dialog_(std::make_unique<vcl::TSaveDialog>()) {
   form1::BuildWindow(*this);

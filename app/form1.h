@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "lumenfold/file_system.h"
 #include "lumenfold/page_request.h"
 
 #include "vcl/buttons.h"
@@ -70,14 +71,17 @@ class TForm1 : public vcl::TForm {
   void Image1Click(vcl::TObject* Sender);
   void RadioGroup1Click(vcl::TObject* Sender);
 
-  // Builds the window and its controls, then runs FormCreate.
-  explicit TForm1(vcl::TComponent* Owner);
+  // Builds the window and its controls, then runs FormCreate. The scan and
+  // the generate command go through `files`, which must outlive the window.
+  TForm1(vcl::TComponent* Owner, FileSystem& files);
   ~TForm1() override;
 
  private:
   // Lets the window's tests read ScanFilter and FileCount.
   friend struct Form1Probe;
 
+  // What the folder is listed and the page written through.
+  FileSystem& Files;
   // The folder scan's results; both 0 until the first scan.
   std::int32_t ScanFilter = 0;
   std::int32_t FileCount = 0;

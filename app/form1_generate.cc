@@ -4,7 +4,6 @@
 #include "form1.h"
 #include "lumenfold/generate.h"
 #include "lumenfold/name_rules.h"
-#include "lumenfold/posix_file_system.h"
 #include "lumenfold/system_date.h"
 #include "vcl/dialogs.h"
 #include "window_generate_ui.h"
@@ -29,9 +28,8 @@ void TForm1::BitBtn4Click(vcl::TObject* /*Sender*/) {
     return;
   }
   WindowGenerateUi ui;
-  PosixFileSystem fs;
   // Without the date option the page holds no date, and any date will do.
-  GeneratePage(path, request, ui, date.value_or(SystemDate()), fs);
+  GeneratePage(path, request, ui, date.value_or(SystemDate()), Files);
 }
 
 PageRequest TForm1::RequestFromWindow() const {

@@ -5,7 +5,6 @@
 #include "form1.h"
 #include "lumenfold/folder_scan.h"
 #include "lumenfold/name_rules.h"
-#include "lumenfold/posix_file_system.h"
 #include "window_messages.h"
 #include "window_text.h"
 
@@ -20,8 +19,7 @@ void TForm1::BitBtn2Click(vcl::TObject* /*Sender*/) {
   // 0 tells it, and the generate command reports that there is nothing. A
   // listing that breaks off part way would show a fraction of the folder
   // as all of it: that is told, and the window stays as it was.
-  PosixFileSystem fs;
-  ScanResult scan = ScanFolder(folder, OpenDialog1->FilterIndex, fs);
+  ScanResult scan = ScanFolder(folder, OpenDialog1->FilterIndex, Files);
   if (scan.status.op() == Status::Op::kReadFolder) {
     vcl::ShowMessage(TextOf(kScanReadErrorText));
     return;

@@ -8,6 +8,7 @@
 
 #include "form1.h"
 #include "form1_build.h"
+#include "lumenfold/posix_file_system.h"
 #include "start_request.h"
 
 namespace lumenfold {
@@ -28,11 +29,13 @@ int Print(const std::string& text) {
 }
 
 int RunWindow(int& argc, char** argv) {
+  // Made before the application, so that it outlives the window it owns.
+  PosixFileSystem files;
   vcl::TApplication application(argc, argv);
   try {
     application.SetTitle(QStringLiteral("Lumenfold"));
     QApplication::setWindowIcon(form1::ProgramIcon());
-    application.CreateForm(Form1);
+    application.CreateForm(Form1, files);
     application.Run();
   } catch (const std::exception& error) {
     application.ShowException(error);

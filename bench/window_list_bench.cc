@@ -15,6 +15,7 @@
 
 #include "form1.h"
 #include "lumenfold/natural_order.h"
+#include "lumenfold/posix_file_system.h"
 #include "scripted_dialogs.h"
 #include "vcl/forms.h"
 #include "vcl/std_ctrls.h"
@@ -78,7 +79,8 @@ class BigFolder {
 
 // The folder scan handler from the confirmed dialog to the count shown.
 void BM_ScanHandler(benchmark::State& state, const BigFolder& folder) {
-  TForm1 form(vcl::Application);
+  PosixFileSystem files;
+  TForm1 form(vcl::Application, files);
   form.show();
   for (auto _ : state) {
     auto dialogs = std::make_unique<testing::ScriptedDialogs>();

@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "../tests/core/page_test_util.h"
+#include "fuzz_check.h"
 #include "lumenfold/entry_kind.h"
 #include "lumenfold/page_writer.h"
+#include "support/page_test_util.h"
 #include "table_cells.h"
 #include "utf8_text.h"
-#include "fuzz_check.h"
 
 namespace {
 

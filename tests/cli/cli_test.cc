@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <ctime>
 
-#include "../core/page_test_util.h"
 #include "run_cli.h"
+#include "support/page_test_util.h"
 
 namespace lumenfold {
 namespace {

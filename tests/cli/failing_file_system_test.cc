@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <set>
 
-#include "../core/page_test_util.h"
 #include "run_cli.h"
+#include "support/page_test_util.h"
 #include "temp_file_name.h"
 
 namespace lumenfold {
@@ -18,6 +18,7 @@ namespace {
 
 using test::CliRun;
 using test::CliSetup;
+using test::Entries;
 using test::ReadFile;
 using test::RunCli;
 using test::TempDir;
@@ -180,14 +181,6 @@ TEST(KilledRunTest, LeavesNoFileBehindAndAWholePage) {
   }
 }
 
-std::set<std::string> Entries(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 // A process id that no process has any more.
 pid_t EndedProcess() {
   const pid_t pid = fork();
@@ -222,10 +215,10 @@ TEST(KilledRunTest, TheNextRunRemovesTheNamedPageOfAKilledRun) {
   ASSERT_TRUE(WIFSTOPPED(status)) << status;
   kill(pid, SIGKILL);
   waitpid(pid, &status, 0);
-  std::set<std::string> left = Entries(dir / "");
-  for (const std::string& name : others) left.erase(name);
-  left.erase("DSC.htm");
-  left.erase("a.jpg");
+  std::vector<std::string> left = Entries(dir / "");
+  std::erase_if(left, [&](const std::string& name) {
+    return others.contains(name) || name == "DSC.htm" || name == "a.jpg";
+  });
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(ParseTempFileName(*left.begin()), (TempFileOwner{here.host, pid})) << *left.begin();
   EXPECT_EQ(ReadFile(dir / "DSC.htm"), "old page");
@@ -236,7 +229,7 @@ TEST(KilledRunTest, TheNextRunRemovesTheNamedPageOfAKilledRun) {
             "lumenfold-cli: wrote " + (dir / "DSC.htm") + ": 1 picture, 0 other entries\n");
   std::set<std::string> expected = others;
   expected.insert({"DSC.htm", "a.jpg"});
-  EXPECT_EQ(Entries(dir / ""), expected);
+  EXPECT_EQ(Entries(dir / ""), std::vector<std::string>(expected.begin(), expected.end()));
   EXPECT_EQ(ReadFile(dir / "DSC.htm"), test::RenderPage(test::RequestWith({"DSC.htm", "a.jpg"})));
   for (const std::string& name : others) EXPECT_EQ(ReadFile(dir / name), "not the page") << name;
 }

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
-#include "../core/page_test_util.h"
 #include "lumenfold/folder_scan.h"
 #include "lumenfold/generate.h"
 #include "lumenfold/natural_order.h"
 #include "lumenfold/posix_file_system.h"
 #include "run_cli.h"
+#include "support/page_test_util.h"
 
 namespace lumenfold {
 namespace {

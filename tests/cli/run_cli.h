@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "../core/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace lumenfold::test {
 

@@ -7,9 +7,9 @@
 
 #include "lumenfold/folder_scan.h"
 #include "lumenfold/generate.h"
-#include "memory_file_system.h"
-#include "page_test_util.h"
 #include "scripted_ui.h"
+#include "support/memory_file_system.h"
+#include "support/page_test_util.h"
 
 namespace lumenfold {
 namespace {

@@ -5,7 +5,7 @@
 #include <sys/un.h>
 
 #include "lumenfold/posix_file_system.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 #include "wildcard.h"
 
 namespace lumenfold {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "page_test_util.h"
+#include "support/page_test_util.h"
 
 namespace lumenfold {
 namespace {

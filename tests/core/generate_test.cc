@@ -5,9 +5,9 @@
 #include <sys/resource.h>
 
 #include "lumenfold/posix_file_system.h"
-#include "page_test_util.h"
 #include "scripted_ui.h"
-#include "temp_dir.h"
+#include "support/page_test_util.h"
+#include "support/temp_dir.h"
 
 namespace lumenfold {
 namespace {
@@ -50,14 +50,7 @@ class GeneratePageTest : public ::testing::Test {
   }
   std::string ExpectedPage() const { return test::RenderPage(request_, "1/5/27"); }
   // Every entry of the folder: no temporary file may stay behind.
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.folder())) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Entries() const { return test::Entries(dir_.folder()); }
 
   TempDir dir_;
   PageRequest request_;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "page_test_util.h"
+#include "support/page_test_util.h"
 #include "utf8_text.h"
 
 namespace lumenfold {

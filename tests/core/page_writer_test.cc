@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "page_test_util.h"
+#include "support/page_test_util.h"
 
 namespace lumenfold {
 namespace {

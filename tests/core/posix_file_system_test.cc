@@ -7,30 +7,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 
 #include "page_file.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 #include "temp_file_name.h"
 
 namespace lumenfold {
 namespace {
 
+using test::Entries;
 using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
 using Names = std::vector<std::string>;
 using TempFiles = PosixFileSystem::TempFiles;
-
-Names Entries(const TempDir& dir) {
-  Names names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.folder())) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // Runs `body` in a child process; the signal that ended it, or 0.
 int SignalEndingChild(const std::function<void()>& body) {
@@ -77,7 +68,7 @@ TEST_P(PosixPageTest, TheNewPageHasNoVisibleNameUntilItIsWhole) {
   WriteFile(path_, "old");
   Names during;
   const Status status = Write([&] {
-    during = Entries(dir_);
+    during = Entries(dir_.folder());
     EXPECT_EQ(ReadFile(path_), "old");
   });
   ASSERT_TRUE(status.ok()) << status.ToString();
@@ -88,7 +79,7 @@ TEST_P(PosixPageTest, TheNewPageHasNoVisibleNameUntilItIsWhole) {
     EXPECT_EQ(ParseTempFileName(during[0]), ThisProcess()) << during[0];
   }
   EXPECT_EQ(ReadFile(path_).size(), 1024 * 1024u);
-  EXPECT_EQ(Entries(dir_), Names{"DSC.htm"});
+  EXPECT_EQ(Entries(dir_.folder()), Names{"DSC.htm"});
 }
 
 TEST_P(PosixPageTest, AStopSignalMidWriteRemovesWhatTheRunMadeAndEndsIt) {
@@ -96,7 +87,7 @@ TEST_P(PosixPageTest, AStopSignalMidWriteRemovesWhatTheRunMadeAndEndsIt) {
     WriteFile(path_, "old");
     const int ended_by = SignalEndingChild([&] { Write([&] { raise(signal_number); }); });
     EXPECT_EQ(ended_by, signal_number);
-    EXPECT_EQ(Entries(dir_), Names{"DSC.htm"}) << signal_number;
+    EXPECT_EQ(Entries(dir_.folder()), Names{"DSC.htm"}) << signal_number;
     EXPECT_EQ(ReadFile(path_), "old") << signal_number;
   }
 }

@@ -1,13 +1,14 @@
 // The thumbnails' plan, record and room, on a file system in memory that
 // fails on demand; the pixels come from a stand-in maker.
+#include "lumenfold/thumbnail_room.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
 
-#include "lumenfold/thumbnail_room.h"
 #include "lumenfold/thumbnail_style.h"
-#include "memory_file_system.h"
+#include "support/memory_file_system.h"
 #include "thumbnail_plan.h"
 #include "thumbnail_record.h"
 

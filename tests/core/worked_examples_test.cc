@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "page_test_util.h"
+#include "support/page_test_util.h"
 
 namespace lumenfold {
 namespace {

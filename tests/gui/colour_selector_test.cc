@@ -5,6 +5,7 @@
 
 #include "form1.h"
 #include "gui_test_main.h"
+#include "lumenfold/posix_file_system.h"
 
 namespace lumenfold {
 
@@ -12,6 +13,7 @@ class ColourSelectorTest : public QObject {
   Q_OBJECT
 
  private:
+  PosixFileSystem files_;  // Outlives the window that lists and writes through it.
   std::unique_ptr<TForm1> form_;
 
   QString Swatch() const { return form_->Label10->Caption(); }
@@ -22,7 +24,7 @@ class ColourSelectorTest : public QObject {
   }
 
  private slots:
-  void init() { form_ = std::make_unique<TForm1>(vcl::Application); }
+  void init() { form_ = std::make_unique<TForm1>(vcl::Application, files_); }
   void cleanup() { form_.reset(); }
 
   void swatchFollowsEveryButton_data() {

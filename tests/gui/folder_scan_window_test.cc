@@ -1,7 +1,7 @@
-// The folder scan and the wallpaper choice in the window, on real folders.
-#include <sys/stat.h>
-
+// The folder scan and the wallpaper choice in the window, on real folders,
+// and in memory where the file system has to fail.
 #include <QTest>
+#include <cerrno>
 #include <filesystem>
 
 #include "form1_probe.h"
@@ -10,6 +10,9 @@
 namespace lumenfold {
 
 using Names = std::vector<std::string>;
+
+// The folder the scans in memory pick their file in.
+const std::string kAlbum = "/album/";
 
 class FolderScanWindowTest : public QObject, private testing::WindowFixture {
   Q_OBJECT
@@ -73,7 +76,9 @@ class FolderScanWindowTest : public QObject, private testing::WindowFixture {
   }
 
   // A later scan replaces everything the earlier one showed, also when it
-  // finds nothing, and the window stays ready.
+  // finds nothing, and the window stays ready. The scans run in memory,
+  // where opening the unreadable folder fails for whoever runs the test,
+  // root included.
   void folderWithoutMatchOrUnreadable_data() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("no match") << "empty";
@@ -82,41 +87,38 @@ class FolderScanWindowTest : public QObject, private testing::WindowFixture {
   }
   void folderWithoutMatchOrUnreadable() {
     QFETCH(QString, kind);
-    testing::Touch(*dir_, {"a.jpg", "b.gif"});
-    Scan(dir_->folder(), 4);
+    MemoryFileSystem& files = InMemory();
+    files.AddFile(kAlbum + "a.jpg", "x");
+    files.AddFile(kAlbum + "b.gif", "x");
+    Scan(kAlbum, 4);
     QCOMPARE(Form1Probe::FileCount(*form_), 2);
-    const std::string other = *dir_ / "other";
-    std::filesystem::create_directory(other);
-    if (kind == QLatin1String("empty")) testing::Touch(*dir_, {"other/d.png"});
+    const std::string other = kAlbum + "other/";
+    if (kind == QLatin1String("empty")) files.AddFile(other + "d.png", "x");
     if (kind == QLatin1String("unreadable")) {
-      testing::Touch(*dir_, {"other/a.jpg"});
-      chmod(other.c_str(), 0);
+      files.AddFile(other + "a.jpg", "x");
+      files.faults.open_folder = EACCES;
     }
-    if (kind == QLatin1String("missing")) std::filesystem::remove(other);
-    {
-      testing::AsNobody nobody;
-      Scan(other + "/", 1);
-    }
+    Scan(other, 1);
     QVERIFY(Listed().empty());
     QCOMPARE(Form1Probe::FileCount(*form_), 0);
     QCOMPARE(form_->Label9->Caption(), QStringLiteral("0 個 "));
-    QCOMPARE(form_->Label5->Caption(), QFile::decodeName((other + "/").c_str()));
+    QCOMPARE(form_->Label5->Caption(), QFile::decodeName(other.c_str()));
     VerifyReady();
     QVERIFY(testing::Shown().isEmpty());
   }
 
-  // A listing that breaks off part way (made to, by the preloaded shim) is
-  // told, and the window keeps what the last scan showed.
+  // A listing that breaks off part way is told, and the window keeps what
+  // the last scan showed.
   void listingBrokenOffPartWayKeepsTheWindow() {
-    testing::Touch(*dir_, {"a.jpg", "b.gif"});
-    Scan(dir_->folder(), 1);
+    MemoryFileSystem& files = InMemory();
+    files.AddFile(kAlbum + "a.jpg", "x");
+    files.AddFile(kAlbum + "b.gif", "x");
+    Scan(kAlbum, 1);
     const QString before = ScanState();
-    const std::string other = *dir_ / "other/";
-    std::filesystem::create_directory(other);
-    testing::Touch(*dir_, {"other/c.jpg", "other/d.jpg", "other/e.jpg"});
-    qputenv("LUMENFOLD_READDIR_FAIL_AFTER", "2");
+    const std::string other = kAlbum + "other/";
+    for (const char* name : {"c.jpg", "d.jpg", "e.jpg"}) files.AddFile(other + name, "x");
+    files.faults.list_fails_after = 2;
     Scan(other, 4);
-    qunsetenv("LUMENFOLD_READDIR_FAIL_AFTER");
     QCOMPARE(testing::Shown(), QStringList{QStringLiteral("画像ﾃﾞｨﾚｸﾄﾘ read error")});
     QCOMPARE(testing::Dialogs().boxes.back().caption, QStringLiteral("Lumenfold"));
     QCOMPARE(testing::Dialogs().boxes.back().icon, vcl::TMsgIcon::None);
@@ -128,10 +130,10 @@ class FolderScanWindowTest : public QObject, private testing::WindowFixture {
 
   // Before any scan, a broken-off listing leaves the generate button off.
   void listingBrokenOffBeforeAnyScanEnablesNothing() {
-    testing::Touch(*dir_, {"a.jpg"});
-    qputenv("LUMENFOLD_READDIR_FAIL_AFTER", "0");
-    Scan(dir_->folder(), 1);
-    qunsetenv("LUMENFOLD_READDIR_FAIL_AFTER");
+    MemoryFileSystem& files = InMemory();
+    files.AddFile(kAlbum + "a.jpg", "x");
+    files.faults.list_fails_after = 0;
+    Scan(kAlbum, 1);
     QCOMPARE(testing::Shown().size(), 1);
     QVERIFY(!form_->BitBtn4->Enabled());
     QVERIFY(!form_->Label6->Enabled());

@@ -1,11 +1,11 @@
 // The generate command in the window: naming, the question, the reports
-// and the failures, on real folders.
+// and the failures, on real folders, and in memory where only permissions
+// would keep the page out.
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 
 #include <QTest>
-#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "lumenfold/generate.h"
@@ -14,6 +14,8 @@
 
 namespace lumenfold {
 namespace {
+
+using Names = std::vector<std::string>;
 
 const QString kDone = QStringLiteral("変換終了");
 const QString kOpenError = QStringLiteral("書込ﾌｧｲﾙ open error");
@@ -39,15 +41,6 @@ class FileSizeLimit {
   rlimit saved_{};
   sighandler_t old_handler_;
 };
-
-std::vector<std::string> Entries(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 }  // namespace
 
@@ -125,14 +118,14 @@ class GenerateWindowTest : public QObject, private testing::WindowFixture {
     testing::Touch(*dir_, {"a.jpg"});
     Scan(dir_->folder(), 1);
     form_->Edit5->SetText(QStringLiteral("mine.htm"));
-    const auto before = Entries(dir_->folder());
+    const auto before = test::Entries(dir_->folder());
     testing::Cancel();
     form_->BitBtn4->click();
     QCOMPARE(form_->Edit5->Text(), QStringLiteral("mine.htm"));
     QCOMPARE(testing::Dialogs().file_dialogs.back().file_name, QStringLiteral("mine.htm"));
     QCOMPARE(form_->SaveDialog1->FilterIndex, 1);
     QVERIFY(testing::Shown().isEmpty());
-    QCOMPARE(Entries(dir_->folder()), before);
+    QCOMPARE(test::Entries(dir_->folder()), before);
   }
 
   void nothingToProcessTouchesNoFile() {
@@ -143,7 +136,7 @@ class GenerateWindowTest : public QObject, private testing::WindowFixture {
     QCOMPARE(form_->Edit5->Text(), QStringLiteral("x.htm"));
     QCOMPARE(testing::Shown(), QStringList{QStringLiteral("処理するﾌｧｲﾙがありません")});
     QCOMPARE(test::ReadFile(*dir_ / "x.htm"), std::string("old"));  // not even asked about
-    QCOMPARE(Entries(dir_->folder()), (std::vector<std::string>{"d.png", "x.htm"}));
+    QCOMPARE(test::Entries(dir_->folder()), (std::vector<std::string>{"d.png", "x.htm"}));
   }
 
   void overwriteAsksFirst_data() {
@@ -170,43 +163,54 @@ class GenerateWindowTest : public QObject, private testing::WindowFixture {
     if (yes) QCOMPARE(testing::Shown().back(), kDone);
     QCOMPARE(IsPage(page), yes);
     QCOMPARE(form_->Edit5->Text(), QStringLiteral("DSC.htm"));
-    QCOMPARE(Entries(dir_->folder()), (std::vector<std::string>{"DSC.htm", "a.jpg"}));
+    QCOMPARE(test::Entries(dir_->folder()), (std::vector<std::string>{"DSC.htm", "a.jpg"}));
   }
 
   void openErrorKeepsWhatWasThere_data() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("folder removed after the scan") << "removed";
     QTest::newRow("page name is a folder") << "folder";
-    QTest::newRow("read-only folder") << "read-only folder";
-    QTest::newRow("read-only page") << "read-only page";
   }
   void openErrorKeepsWhatWasThere() {
     QFETCH(QString, kind);
     const std::string folder = *dir_ / "pictures";
     std::filesystem::create_directory(folder);
-    chmod(folder.c_str(), 0777);  // so that only what the row does keeps the page out
     testing::Touch(*dir_, {"pictures/a.jpg"});
     const std::string page = folder + "/DSC.htm";
     if (kind == QLatin1String("folder")) std::filesystem::create_directory(page);
-    if (kind == QLatin1String("read-only page")) {
-      test::WriteFile(page, "old");
-      chmod(page.c_str(), 0444);
-    }
     Scan(folder + "/", 1);
     if (kind == QLatin1String("removed")) std::filesystem::remove_all(folder);
-    if (kind == QLatin1String("read-only folder")) chmod(folder.c_str(), 0555);
     testing::Dialogs().box_answers.push_back(vcl::TModalResult::Yes);
-    {
-      testing::AsNobody nobody;
-      Generate(folder + "/DSC", 1);
-    }
-    QCOMPARE(testing::Shown().back(), kOpenError);
-    QCOMPARE(testing::Shown().size(), kind == QLatin1String("read-only page") ? 2 : 1);
+    Generate(folder + "/DSC", 1);
+    QCOMPARE(testing::Shown(), QStringList{kOpenError});
     QCOMPARE(form_->Edit5->Text(), QStringLiteral("DSC.htm"));
-    if (kind == QLatin1String("read-only page")) QCOMPARE(test::ReadFile(page), std::string("old"));
-    if (kind == QLatin1String("read-only folder")) {
-      QCOMPARE(Entries(folder), std::vector<std::string>{"a.jpg"});
-    }
+  }
+
+  // A folder or a page that may not be written: the file system in memory
+  // refuses it to whoever runs the test, root included. The refused page
+  // is asked about first, and stays as it was, as does the folder.
+  void openErrorOnWhatMayNotBeWritten_data() {
+    QTest::addColumn<bool>("page_there");
+    QTest::newRow("read-only folder") << false;
+    QTest::newRow("read-only page") << true;
+  }
+  void openErrorOnWhatMayNotBeWritten() {
+    QFETCH(bool, page_there);
+    MemoryFileSystem& files = InMemory();
+    const std::string folder = "/pictures/";
+    files.AddFile(folder + "a.jpg", "x");
+    if (page_there) files.AddFile(folder + "DSC.htm", "old", 0444);
+    Scan(folder, 1);
+    if (!page_there) files.faults.create = EACCES;
+    testing::Dialogs().box_answers.push_back(vcl::TModalResult::Yes);
+    Generate(folder + "DSC", 1);
+    QCOMPARE(testing::Shown().back(), kOpenError);
+    QCOMPARE(testing::Shown().size(), page_there ? 2 : 1);
+    QCOMPARE(form_->Edit5->Text(), QStringLiteral("DSC.htm"));
+    const Names kept = page_there ? Names{"DSC.htm", "a.jpg"} : Names{"a.jpg"};
+    QCOMPARE(files.Names(folder), kept);
+    if (page_there) QCOMPARE(files.Contents(folder + "DSC.htm").value_or(""), std::string("old"));
+    QCOMPARE(files.open_pages(), 0);
   }
 
   // A page to be dated by a SOURCE_DATE_EPOCH that names no date is not
@@ -243,7 +247,7 @@ class GenerateWindowTest : public QObject, private testing::WindowFixture {
     const std::string page = *dir_ / "DSC.htm";
     test::WriteFile(page, "old");
     Scan(dir_->folder(), 1);
-    const auto before = Entries(dir_->folder());
+    const auto before = test::Entries(dir_->folder());
     testing::Dialogs().box_answers.push_back(vcl::TModalResult::Yes);
     {
       FileSizeLimit limit(4096);
@@ -252,7 +256,7 @@ class GenerateWindowTest : public QObject, private testing::WindowFixture {
     QCOMPARE(testing::Shown().size(), 2);
     QCOMPARE(testing::Shown().back(), QStringLiteral("書込ﾌｧｲﾙ write error"));
     QCOMPARE(test::ReadFile(page), std::string("old"));
-    QCOMPARE(Entries(dir_->folder()), before);  // nothing half-written is left
+    QCOMPARE(test::Entries(dir_->folder()), before);  // nothing half-written is left
   }
 };
 

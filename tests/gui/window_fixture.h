@@ -1,10 +1,8 @@
 // What the window's scan and generate suites share: a fresh window on a
-// fresh script, a folder of its own, scripted picks, and a way to act as
-// an unprivileged user so that file permissions bind even under root.
+// fresh script, a folder of its own, scripted picks, and a file system in
+// memory for the tests that need one of its steps to fail.
 #ifndef LUMENFOLD_TESTS_GUI_WINDOW_FIXTURE_H_
 #define LUMENFOLD_TESTS_GUI_WINDOW_FIXTURE_H_
-
-#include <unistd.h>
 
 #include <QString>
 #include <QStringList>
@@ -13,9 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "../core/temp_dir.h"
 #include "form1.h"
 #include "gui_test_main.h"
+#include "lumenfold/posix_file_system.h"
+#include "support/memory_file_system.h"
+#include "support/temp_dir.h"
 
 namespace lumenfold::testing {
 
@@ -38,26 +38,12 @@ inline QStringList Shown() {
   return texts;
 }
 
-// While it lives, a process running as root acts as the unprivileged user
-// (uid and gid 65534) for file access; any other process stays as it is.
-class AsNobody {
- public:
-  AsNobody() : root_(geteuid() == 0) {
-    if (root_ && (setegid(65534) != 0 || seteuid(65534) != 0)) root_ = false;
-  }
-  ~AsNobody() {
-    if (root_ && (seteuid(0) != 0 || setegid(0) != 0)) std::abort();
-  }
-  AsNobody(const AsNobody&) = delete;
-  AsNobody& operator=(const AsNobody&) = delete;
-
- private:
-  bool root_;
-};
-
 // One window and one folder per test.
 class WindowFixture {
  protected:
+  // Both outlive the window that lists and writes through one of them.
+  PosixFileSystem files_;
+  std::unique_ptr<MemoryFileSystem> memory_;
   std::unique_ptr<TForm1> form_;
   std::unique_ptr<test::TempDir> dir_;
 
@@ -65,11 +51,21 @@ class WindowFixture {
     ResetDialogs();
     vcl::Application->SetCommandLine({QStringLiteral("lumenfold")});
     dir_ = std::make_unique<test::TempDir>();
-    form_ = std::make_unique<TForm1>(vcl::Application);
+    form_ = std::make_unique<TForm1>(vcl::Application, files_);
   }
   void TearDownWindow() {
     form_.reset();
+    memory_.reset();
     dir_.reset();
+  }
+
+  // Makes the window again, over a fresh file system in memory in place of
+  // the real one, and returns that for the test to fill and to make fail.
+  MemoryFileSystem& InMemory() {
+    form_.reset();
+    memory_ = std::make_unique<MemoryFileSystem>();
+    form_ = std::make_unique<TForm1>(vcl::Application, *memory_);
+    return *memory_;
   }
 
   // Picks a file (that need not exist) in `folder` and scans under `filter_index`.

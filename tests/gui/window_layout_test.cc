@@ -10,6 +10,7 @@
 #include "form1.h"
 #include "form1_tables.h"
 #include "gui_test_main.h"
+#include "lumenfold/posix_file_system.h"
 
 namespace lumenfold {
 namespace {
@@ -80,6 +81,7 @@ class WindowLayoutTest : public QObject {
   Q_OBJECT
 
  private:
+  PosixFileSystem files_;  // Outlives the window that lists and writes through it.
   std::unique_ptr<TForm1> form_;
 
   QWidget* Control(const char* name) const {
@@ -87,7 +89,7 @@ class WindowLayoutTest : public QObject {
   }
 
  private slots:
-  void init() { form_ = std::make_unique<TForm1>(vcl::Application); }
+  void init() { form_ = std::make_unique<TForm1>(vcl::Application, files_); }
   void cleanup() { form_.reset(); }
 
   void window() {

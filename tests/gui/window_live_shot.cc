@@ -11,9 +11,11 @@
 
 #include "form1.h"
 #include "form1_build.h"
+#include "lumenfold/posix_file_system.h"
 
 int main(int argc, char** argv) {
   using namespace lumenfold;
+  PosixFileSystem files;  // Outlives the application and its window.
   vcl::TApplication application(argc, argv);
   QStringList arguments = QCoreApplication::arguments();
   const QString mode = arguments.value(1);
@@ -22,7 +24,7 @@ int main(int argc, char** argv) {
   application.SetCommandLine(arguments);
   application.SetTitle(QStringLiteral("Lumenfold"));
   QApplication::setWindowIcon(form1::ProgramIcon());
-  application.CreateForm(Form1);
+  application.CreateForm(Form1, files);
   if (mode == QStringLiteral("open-dialog")) {
     QTimer::singleShot(0, Form1, [] { Form1->BitBtn2->click(); });
   } else {

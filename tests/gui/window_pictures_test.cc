@@ -9,6 +9,7 @@
 #include "form1.h"
 #include "form1_tables.h"
 #include "gui_test_main.h"
+#include "lumenfold/posix_file_system.h"
 #include "vcl/buttons.h"
 
 namespace lumenfold {
@@ -71,7 +72,8 @@ class WindowPicturesTest : public QObject {
 
   // What Image1 paints is the strip itself, from its top left corner.
   void image1ShowsTheStrip() {
-    TForm1 form(vcl::Application);
+    PosixFileSystem files;
+    TForm1 form(vcl::Application, files);
     const QImage shown = form.Image1->grab().toImage();
     for (int y = 0; y < 17; ++y) {
       for (int x = 0; x < 129; ++x) QCOMPARE(shown.pixel(x, y) | 0xFF000000u, ExpectedStripPixel(x, y));

@@ -8,10 +8,12 @@
 
 #include "form1.h"
 #include "form1_build.h"
+#include "lumenfold/posix_file_system.h"
 #include "scripted_dialogs.h"
 
 int main(int argc, char** argv) {
   using namespace lumenfold;
+  PosixFileSystem files;  // Outlives the application and its window.
   vcl::TApplication application(argc, argv);
   if (application.ParamCount() != 1) return 2;
   application.SetTitle(QStringLiteral("Lumenfold"));
@@ -21,7 +23,7 @@ int main(int argc, char** argv) {
   if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
   dialogs->file_answers.push_back(vcl::FileDialogAnswer{folder + QStringLiteral("any.jpg"), 1});
   application.SetDialogHost(std::move(dialogs));
-  application.CreateForm(Form1);
+  application.CreateForm(Form1, files);
   QTimer::singleShot(0, Form1, [] { Form1->BitBtn2->click(); });
   application.Run();
   return 0;

@@ -14,6 +14,7 @@
 #include "form1.h"
 #include "form1_probe.h"
 #include "gui_test_main.h"
+#include "lumenfold/posix_file_system.h"
 #include "lumenfold_main.h"
 
 namespace lumenfold {
@@ -41,6 +42,7 @@ class WindowStartupTest : public QObject {
   Q_OBJECT
 
  private:
+  PosixFileSystem files_;  // Outlives the window that lists and writes through it.
   std::unique_ptr<TForm1> form_;
 
   void ShowActive() {
@@ -68,7 +70,7 @@ class WindowStartupTest : public QObject {
   void cleanup() { form_.reset(); }
 
   void initialState() {
-    form_ = std::make_unique<TForm1>(vcl::Application);
+    form_ = std::make_unique<TForm1>(vcl::Application, files_);
     QVERIFY(!form_->BitBtn4->Enabled());
     QVERIFY(!form_->BitBtn4->TabStop());
     QVERIFY(!form_->Label6->Enabled());
@@ -113,7 +115,7 @@ class WindowStartupTest : public QObject {
     QFETCH(QStringList, arguments);
     QFETCH(QString, folder);
     vcl::Application->SetCommandLine(QStringList{QStringLiteral("lumenfold")} + arguments);
-    form_ = std::make_unique<TForm1>(vcl::Application);
+    form_ = std::make_unique<TForm1>(vcl::Application, files_);
     QCOMPARE(form_->OpenDialog1->InitialDir, folder);
     QCOMPARE(form_->SaveDialog1->InitialDir, folder);
     QVERIFY(testing::Dialogs().boxes.empty());  // nothing is said about it
@@ -129,7 +131,7 @@ class WindowStartupTest : public QObject {
   }
   void tabOrder() {
     QFETCH(bool, scanned);
-    form_ = std::make_unique<TForm1>(vcl::Application);
+    form_ = std::make_unique<TForm1>(vcl::Application, files_);
     if (scanned) {  // a scan that finds nothing still readies the button
       testing::Dialogs().file_answers.push_back(
           vcl::FileDialogAnswer{QStringLiteral("/no/such/folder/any.jpg"), 1});
@@ -171,7 +173,7 @@ class WindowStartupTest : public QObject {
     QFETCH(QString, button);
     QFETCH(int, key);
     QFETCH(int, modifiers);
-    form_ = std::make_unique<TForm1>(vcl::Application);
+    form_ = std::make_unique<TForm1>(vcl::Application, files_);
     // A scan that finds nothing readies the generate button.
     testing::Dialogs().file_answers.push_back(vcl::FileDialogAnswer{QStringLiteral("/no/such/folder/any.jpg"), 1});
     form_->BitBtn2->click();
@@ -190,7 +192,7 @@ class WindowStartupTest : public QObject {
   // Enter is the button's: it neither presses a button that lacks the focus
   // nor goes on to the window.
   void enterInAnEditBoxPressesNoButton() {
-    form_ = std::make_unique<TForm1>(vcl::Application);
+    form_ = std::make_unique<TForm1>(vcl::Application, files_);
     ShowActive();
     int clicks = 0;
     for (vcl::TBitBtn* button : {form_->BitBtn1, form_->BitBtn2, form_->BitBtn3, form_->BitBtn4}) {
@@ -204,7 +206,7 @@ class WindowStartupTest : public QObject {
   }
 
   void tabEntersAColourGroupAtItsSelection() {
-    form_ = std::make_unique<TForm1>(vcl::Application);
+    form_ = std::make_unique<TForm1>(vcl::Application, files_);
     form_->RadioGroup1->SetItemIndex(6);
     ShowActive();
     form_->Edit4->setFocus();
@@ -213,7 +215,7 @@ class WindowStartupTest : public QObject {
   }
 
   void exceptionInAHandlerIsShownAndTheLoopGoesOn() {
-    form_ = std::make_unique<TForm1>(vcl::Application);
+    form_ = std::make_unique<TForm1>(vcl::Application, files_);
     form_->BitBtn2->OnClick = [](vcl::TObject*) { throw std::runtime_error("Disk not ready"); };
     QTest::mouseClick(form_->BitBtn2, Qt::LeftButton);
     QCOMPARE(testing::Dialogs().boxes.size(), size_t{1});

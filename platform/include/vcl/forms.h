@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <exception>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "vcl/control.h"
@@ -65,11 +66,12 @@ class TApplication : public QObject {
   QString Title() const { return title_; }
   void SetTitle(const QString& title) { title_ = title; }
 
-  // Creates a form of class T owned by this object and points `reference`
-  // at it. The first form created becomes the main form.
-  template <class T>
-  void CreateForm(T*& reference) {
-    auto form = std::make_unique<T>(this);
+  // Creates a form of class T owned by this object, passing `arguments` on
+  // to its constructor after the owner, and points `reference` at it. The
+  // first form created becomes the main form.
+  template <class T, class... Arguments>
+  void CreateForm(T*& reference, Arguments&&... arguments) {
+    auto form = std::make_unique<T>(this, std::forward<Arguments>(arguments)...);
     reference = form.get();
     if (!main_form_) main_form_ = form.get();
     forms_.push_back(std::move(form));

@@ -1,6 +1,6 @@
 // A file system held in memory, with failures on demand: for tests.
-#ifndef LUMENFOLD_TESTS_CORE_MEMORY_FILE_SYSTEM_H_
-#define LUMENFOLD_TESTS_CORE_MEMORY_FILE_SYSTEM_H_
+#ifndef LUMENFOLD_TESTS_SUPPORT_MEMORY_FILE_SYSTEM_H_
+#define LUMENFOLD_TESTS_SUPPORT_MEMORY_FILE_SYSTEM_H_
 
 #include <functional>
 #include <map>
@@ -98,4 +98,4 @@ class MemoryFileSystem final : public FileSystem {
 
 }  // namespace lumenfold
 
-#endif  // LUMENFOLD_TESTS_CORE_MEMORY_FILE_SYSTEM_H_
+#endif  // LUMENFOLD_TESTS_SUPPORT_MEMORY_FILE_SYSTEM_H_

@@ -1,6 +1,6 @@
 // Helpers shared by the page writer's tests.
-#ifndef LUMENFOLD_TESTS_CORE_PAGE_TEST_UTIL_H_
-#define LUMENFOLD_TESTS_CORE_PAGE_TEST_UTIL_H_
+#ifndef LUMENFOLD_TESTS_SUPPORT_PAGE_TEST_UTIL_H_
+#define LUMENFOLD_TESTS_SUPPORT_PAGE_TEST_UTIL_H_
 
 #include <initializer_list>
 #include <string>
@@ -101,4 +101,4 @@ inline std::string RenderRows(const PageRequest& request) {
 
 }  // namespace lumenfold::test
 
-#endif  // LUMENFOLD_TESTS_CORE_PAGE_TEST_UTIL_H_
+#endif  // LUMENFOLD_TESTS_SUPPORT_PAGE_TEST_UTIL_H_

@@ -1,17 +1,20 @@
-// A folder of its own for each test, removed with everything in it.
-#ifndef LUMENFOLD_TESTS_CORE_TEMP_DIR_H_
-#define LUMENFOLD_TESTS_CORE_TEMP_DIR_H_
+// A folder of its own for each test, removed with everything in it, and
+// the ways to fill and read it.
+#ifndef LUMENFOLD_TESTS_SUPPORT_TEMP_DIR_H_
+#define LUMENFOLD_TESTS_SUPPORT_TEMP_DIR_H_
 
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace lumenfold::test {
 
@@ -48,6 +51,17 @@ inline std::string ReadFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The names of every entry of `folder`, hidden ones included, sorted: what
+// a run leaves behind, temporary files and all.
+inline std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 inline mode_t ModeOf(const std::string& path) {
   struct stat st {};
   stat(path.c_str(), &st);
@@ -70,4 +84,4 @@ inline int RunInChild(const std::function<int()>& body, bool as_nobody = false) 
 
 }  // namespace lumenfold::test
 
-#endif  // LUMENFOLD_TESTS_CORE_TEMP_DIR_H_
+#endif  // LUMENFOLD_TESTS_SUPPORT_TEMP_DIR_H_
