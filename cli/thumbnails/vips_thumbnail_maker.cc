@@ -140,11 +140,13 @@ std::uint64_t DecodeCost(std::string_view loader, const VImage& header) {
   return std::min(height, std::uint64_t{256}) * width * sample * 2 + (8ull << 20);
 }
 
-// The header of the thumbnail a HEIF picture carries (as phones store
-// them), when libvips' thumbnail path will decode that rather than the
-// picture: when it fills the box in one direction at least.
-std::optional<VImage> EmbeddedThumbnailUsed(const vips::VSource& source, std::string_view loader,
-                                            const ThumbnailStyle& style) {
+// The small copy a HEIF picture carries (as phones store them), not yet
+// decoded, when it is enough for the thumbnail: when it reaches the box's
+// edges in one direction at least, so it is only ever shrunk. libvips'
+// thumbnail path takes it only when it is larger still, and would decode
+// the whole photo for a box that the copy fills exactly.
+std::optional<VImage> EmbeddedThumbnail(const vips::VSource& source, std::string_view loader,
+                                        const ThumbnailStyle& style) {
   if (loader != "heifload_source" || !style.boxed) return std::nullopt;
   const VImage thumbnail = VImage::new_from_source(
       source, "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("thumbnail", true));
@@ -152,11 +154,15 @@ std::optional<VImage> EmbeddedThumbnailUsed(const vips::VSource& source, std::st
   return thumbnail;
 }
 
-// The picture upright, fitted and in sRGB, with or without alpha.
-VImage Fitted(const vips::VSource& source, const ThumbnailStyle& style) {
-  VImage image = VImage::thumbnail_source(
-      source, style.width,
-      VImage::option()->set("height", style.height)->set("size", VIPS_SIZE_DOWN));
+// The picture upright (libheif turns a HEIF picture and its small copy
+// itself), fitted and in sRGB, with or without alpha.
+VImage Fitted(const vips::VSource& source, const std::optional<VImage>& embedded,
+              const ThumbnailStyle& style) {
+  const auto fit = [&style] {
+    return VImage::option()->set("height", style.height)->set("size", VIPS_SIZE_DOWN);
+  };
+  VImage image = embedded ? embedded->thumbnail_image(style.width, fit())
+                          : VImage::thumbnail_source(source, style.width, fit());
   if (image.interpretation() != VIPS_INTERPRETATION_sRGB)
     image = image.colourspace(VIPS_INTERPRETATION_sRGB);
   return image;
@@ -214,9 +220,10 @@ class VipsThumbnailMaker final : public ThumbnailMaker {
         return false;
       }
       std::uint64_t cost = 0;
-      if (!Fits(source, loader, style, problem, &cost)) return false;
+      const std::optional<VImage> embedded = EmbeddedThumbnail(source, loader, style);
+      if (!Fits(source, loader, embedded, problem, &cost)) return false;
       const GatePass pass(gate_, cost);
-      const VImage fitted = Fitted(source, style);
+      const VImage fitted = Fitted(source, embedded, style);
       const Blob encoded = Encoded(style.boxed ? Boxed(fitted, style) : Opaque(fitted, style), style);
       std::size_t size = 0;
       const void* data = vips_blob_get(encoded.get(), &size);
@@ -235,8 +242,10 @@ class VipsThumbnailMaker final : public ThumbnailMaker {
  private:
   // Looks at the header only: a few bytes can declare a picture that no
   // machine could decode.
+  // What is decoded is the small copy, where there is one to use.
   static bool Fits(const vips::VSource& source, std::string_view loader,
-                   const ThumbnailStyle& style, PictureProblem* problem, std::uint64_t* cost) {
+                   const std::optional<VImage>& embedded, PictureProblem* problem,
+                   std::uint64_t* cost) {
     const VImage header = VImage::new_from_source(
         source, "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
     problem->width = static_cast<std::uint64_t>(header.width());
@@ -245,7 +254,7 @@ class VipsThumbnailMaker final : public ThumbnailMaker {
       problem->kind = PictureProblem::Kind::kTooManyPixels;
       return false;
     }
-    *cost = DecodeCost(loader, EmbeddedThumbnailUsed(source, loader, style).value_or(header));
+    *cost = DecodeCost(loader, embedded.value_or(header));
     if (*cost > kDecodeBudget) {
       problem->kind = PictureProblem::Kind::kTooLarge;
       return false;
