@@ -21,7 +21,7 @@ case "${1:-}" in
 esac
 if $tests; then
   packages+=(
-    libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libvips-tools
+    libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libvips-tools libheif-examples
     xvfb xauth x11-utils openbox imagemagick desktop-file-utils chromium nginx lintian appstream
   )
   command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
