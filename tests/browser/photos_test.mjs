@@ -236,7 +236,8 @@ function readCells(page) {
 // Through nginx: how far the copy of the sideways picture differs from the
 // JPEG of the same picture (the mean of each channel's difference, both
 // shrunk to a few pixels), and the colours at the middle of the left and
-// right edges of its thumbnail beside the page's own.
+// right edges of its thumbnail beside the page's own; null where one of
+// them does not load.
 function readPortrait(page, copyUrl, jpegUrl, thumbnailUrl) {
   return page.evaluate(async ([copyAt, jpegAt, thumbnailAt]) => {
     const load = async (url) => {
@@ -252,7 +253,14 @@ function readPortrait(page, copyUrl, jpegUrl, thumbnailUrl) {
       context.drawImage(img, 0, 0, width, height);
       return context.getImageData(0, 0, width, height).data;
     };
-    const [copied, jpeg, thumbnail] = await Promise.all([copyAt, jpegAt, thumbnailAt].map(load));
+    let copied;
+    let jpeg;
+    let thumbnail;
+    try {
+      [copied, jpeg, thumbnail] = await Promise.all([copyAt, jpegAt, thumbnailAt].map(load));
+    } catch {
+      return null;
+    }
     const a = pixels(copied, 6, 8);
     const b = pixels(jpeg, 6, 8);
     let difference = 0;
@@ -315,12 +323,14 @@ async function checkPage(browser, folder, _layout, way) {
     const jpeg = PHOTOS.find((photo) => photo.from === portrait.from && photo !== portrait);
     const seen = await readPortrait(page, address(portrait.href), address(jpeg.href),
       address(`${THUMBS}${portrait.name}.jpg`));
-    check(seen.difference < 12,
-      `${where}: ${portrait.name}'s copy differs from ${jpeg.name} `
-      + `by ${seen.difference.toFixed(1)} a channel`);
-    check(near(seen.left, seen.page, 12) && near(seen.right, seen.page, 12),
-      `${where}: ${portrait.name}'s thumbnail has ${seen.left} and ${seen.right} at its sides, `
-      + `not the page's ${seen.page}`);
+    check(seen !== null, `${where}: ${portrait.name}'s copy, thumbnail or JPEG did not load`);
+    if (seen) {
+      check(seen.difference < 12, `${where}: ${portrait.name}'s copy differs from ${jpeg.name} `
+        + `by ${seen.difference.toFixed(1)} a channel`);
+      check(near(seen.left, seen.page, 12) && near(seen.right, seen.page, 12),
+        `${where}: ${portrait.name}'s thumbnail has ${seen.left} and ${seen.right} at its sides, `
+        + `not the page's ${seen.page}`);
+    }
     await page.screenshot({ path: path.join(work, 'photos-album.png'), fullPage: true });
   }
   check(requests.refused.length === 0, `${where}: asked for ${requests.refused.join(', ')}`);
