@@ -10,7 +10,9 @@
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { checker, openEveryWay, refuseOtherOrigins } from './browser_test_util.mjs';
+import {
+  checker, openEveryWay, refuseOtherOrigins, scrollThrough,
+} from './browser_test_util.mjs';
 
 const [cli, samples, workArg] = process.argv.slice(2);
 if (!cli || !samples || !workArg) {
@@ -60,21 +62,6 @@ function readThumbnails(page) {
   });
 }
 
-// Scrolls down a window at a time until the end of the page, letting the
-// browser fetch what comes into reach at each step.
-async function scrollToTheEnd(page) {
-  for (;;) {
-    const atEnd = await page.evaluate(() => {
-      window.scrollBy(0, window.innerHeight);
-      return window.scrollY + window.innerHeight >= document.documentElement.scrollHeight - 1;
-    });
-    await page.waitForTimeout(100);
-    if (atEnd) break;
-  }
-  await page.waitForLoadState('networkidle');
-  await page.waitForFunction(() => [...document.images].every((img) => img.complete));
-}
-
 async function checkPage(browser, folder, layout, way) {
   const where = way.name;
   const base = way.base(path.basename(folder));
@@ -110,7 +97,7 @@ async function checkPage(browser, folder, layout, way) {
   check(thumbnails.filter((t) => t.firstRow).every((t) => t.loaded),
     `${where}: the first row's thumbnails did not load`);
 
-  await scrollToTheEnd(page);
+  await scrollThrough(page);
   check(asked.size === PICTURES, `${where}: ${asked.size} thumbnails fetched after scrolling to the end`);
   const missing = (await readThumbnails(page)).filter((t) => !t.loaded).map((t) => t.name);
   check(missing.length === 0, `${where}: not loaded after scrolling: ${missing.join(', ')}`);

@@ -18,7 +18,9 @@
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { checker, openEveryWay, refuseOtherOrigins } from './browser_test_util.mjs';
+import {
+  checker, openEveryWay, refuseOtherOrigins, scrollThrough,
+} from './browser_test_util.mjs';
 
 const [cli, samples, workArg] = process.argv.slice(2);
 if (!cli || !samples || !workArg) {
@@ -290,7 +292,7 @@ async function checkPage(browser, folder, _layout, way) {
   const page = await browser.newPage();
   const requests = await refuseOtherOrigins(page, way.origin);
   await page.goto(`${base}DSC.htm`, { waitUntil: 'load' });
-  await page.waitForFunction(() => [...document.images].every((img) => img.complete));
+  await scrollThrough(page);
 
   const cells = await readCells(page);
   const shown = cells.map((cell) => cell.name).sort();
