@@ -2,8 +2,9 @@
 // (--user-data-dir) and nothing that talks to the network; checks that
 // report every failure rather than stop at the first; the two ways an album
 // is opened (from disk and through nginx), with every request outside the
-// album's origin refused; the means to tell which file an address reaches
-// and which bytes it brings; and clicks on every link, as a user makes them.
+// album's origin refused; scrolling through a page until its lazy images
+// have loaded; the means to tell which file an address reaches and which
+// bytes it brings; and clicks on every link, as a user makes them.
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -92,6 +93,22 @@ export async function refuseOtherOrigins(page, origin) {
     return route.abort();
   });
   return requests;
+}
+
+// Scrolls `page` down a window at a time to its end, so that the browser
+// fetches every lazy image as it would for a reader, and waits until every
+// image has loaded or failed. Jumping to the end would skip those in between.
+export async function scrollThrough(page) {
+  for (;;) {
+    const atEnd = await page.evaluate(() => {
+      window.scrollBy(0, window.innerHeight);
+      return window.scrollY + window.innerHeight >= document.documentElement.scrollHeight - 1;
+    });
+    await page.waitForTimeout(100);
+    if (atEnd) break;
+  }
+  await page.waitForLoadState('networkidle');
+  await page.waitForFunction(() => [...document.images].every((img) => img.complete));
 }
 
 // Fetches each of `urls` from within `page`, as the page itself would, and

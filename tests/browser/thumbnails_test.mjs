@@ -19,7 +19,8 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  checker, clickEveryLink, fetchDigests, openEveryWay, pathBytes, refuseOtherOrigins, sha256,
+  checker, clickEveryLink, fetchDigests, openEveryWay, pathBytes, refuseOtherOrigins, scrollThrough,
+  sha256,
 } from './browser_test_util.mjs';
 import { LINK_ATTACKS, PICTURE, fillFolder, pictureFor } from './fixture_pictures.mjs';
 
@@ -111,6 +112,8 @@ async function checkPage(browser, album, layout, way) {
   const page = await browser.newPage();
   const requests = await refuseOtherOrigins(page, way.origin);
   await page.goto(`${base}DSC.htm`, { waitUntil: 'load' });
+  // Rows below the first load lazily: as a reader scrolls to them.
+  await scrollThrough(page);
   const { charset, title } = await page.evaluate(() => ({
     charset: document.characterSet, title: document.title,
   }));
