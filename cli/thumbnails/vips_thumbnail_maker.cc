@@ -1,6 +1,8 @@
 // The thumbnails' pixels, by libvips: only the loaders of pictures a page
 // shows, sizes checked from the header before anything is decoded, and the
 // memory of the pictures decoded side by side kept within a budget.
+#include <malloc.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
@@ -182,6 +184,29 @@ VImage Boxed(VImage image, const ThumbnailStyle& style) {
           VImage::option()->set("extend", VIPS_EXTEND_BACKGROUND)->set("background", background));
 }
 
+// The picture as a browser should show it: upright (libheif turns a HEIF
+// picture itself), in sRGB, colours converted from its own profile where it
+// has one (phones tag photos as Display P3), shrunk only to fit the box.
+// A picture that fits is not resampled at all.
+VImage Viewed(const vips::VSource& source, const ThumbnailStyle& style) {
+  // Read from top to bottom, unless it must be turned.
+  VImage image = VImage::new_from_source(
+      source, "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+  if (image.get_typeof(VIPS_META_ORIENTATION) != 0 && image.get_int(VIPS_META_ORIENTATION) > 1)
+    image = VImage::new_from_source(source, "").autorot();
+  if (image.width() > style.width || image.height() > style.height) {
+    image = image.thumbnail_image(
+        style.width, VImage::option()->set("height", style.height)->set("size", VIPS_SIZE_DOWN));
+  }
+  if (image.get_typeof(VIPS_META_ICC_NAME) != 0) {
+    return image.icc_transform(
+        "srgb", VImage::option()->set("embedded", true)->set("intent", VIPS_INTENT_PERCEPTUAL));
+  }
+  if (image.interpretation() != VIPS_INTERPRETATION_sRGB)
+    image = image.colourspace(VIPS_INTERPRETATION_sRGB);
+  return image;
+}
+
 // A view copy: the picture as it is, any transparency painted over.
 VImage Opaque(VImage image, const ThumbnailStyle& style) {
   if (image.has_alpha()) {
@@ -197,9 +222,10 @@ struct BlobUnref {
 using Blob = std::unique_ptr<VipsBlob, BlobUnref>;
 
 Blob Encoded(const VImage& image, const ThumbnailStyle& style) {
+  // A whole photo: a second pass for smaller Huffman tables would cost more
+  // time than the few per cent it saves.
   if (!style.boxed)
-    return Blob(image.jpegsave_buffer(
-        VImage::option()->set("strip", true)->set("Q", 85)->set("optimize_coding", true)));
+    return Blob(image.jpegsave_buffer(VImage::option()->set("strip", true)->set("Q", 85)));
   if (style.transparent)
     return Blob(image.webpsave_buffer(VImage::option()->set("strip", true)->set("Q", 80)));
   return Blob(image.jpegsave_buffer(
@@ -223,8 +249,8 @@ class VipsThumbnailMaker final : public ThumbnailMaker {
       const std::optional<VImage> embedded = EmbeddedThumbnail(source, loader, style);
       if (!Fits(source, loader, embedded, problem, &cost)) return false;
       const GatePass pass(gate_, cost);
-      const VImage fitted = Fitted(source, embedded, style);
-      const Blob encoded = Encoded(style.boxed ? Boxed(fitted, style) : Opaque(fitted, style), style);
+      const Blob encoded = style.boxed ? Encoded(Boxed(Fitted(source, embedded, style), style), style)
+                                       : Encoded(Opaque(Viewed(source, style), style), style);
       std::size_t size = 0;
       const void* data = vips_blob_get(encoded.get(), &size);
       bytes->assign(static_cast<const char*>(data), size);
@@ -270,6 +296,11 @@ ThumbnailMaker* StartImageLibrary(const char* program, std::string* reason) {
     *reason = FirstLine(vips_error_buffer());
     return nullptr;
   }
+  // glibc gives each thread's allocations an arena of their own and keeps
+  // what a picture freed in it for the next: with many threads and whole
+  // photos decoded, a run would hold far more than its decode budget. Two
+  // arenas shared by every thread keep that close to the budget.
+  mallopt(M_ARENA_MAX, 2);
   vips_concurrency_set(1);
   vips_cache_set_max(0);
   // Loaders for formats no page shows are code no picture should reach.

@@ -1,8 +1,10 @@
 #include "lumenfold/thumbnail_room.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <numeric>
 #include <set>
 #include <vector>
 
@@ -305,7 +307,13 @@ bool ThumbnailRoom::Impl::MakeAll(const std::vector<const ThumbnailStep*>& tasks
                                   PageRequest& page) {
   const std::unique_ptr<Outcome[]> outcomes(new Outcome[tasks.size()]);
   std::atomic<bool> stopped{false};
-  const auto work = [&](std::size_t t) {
+  // View copies (whole photos) first, so that the quick thumbnails fill the
+  // threads' last moments rather than one photo keeping a single core busy.
+  std::vector<std::size_t> order(tasks.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_partition(order.begin(), order.end(), [&tasks](std::size_t t) { return tasks[t]->view; });
+  const auto work = [&](std::size_t i) {
+    const std::size_t t = order[i];
     if (stopped.load() || reporter_.StopRequested()) {
       stopped.store(true);
     } else {

@@ -58,17 +58,8 @@ std::string ExifWithOrientation(int orientation) {
 
 void Check(const heif_error& error) { ASSERT_EQ(error.code, heif_error_Ok) << error.message; }
 
-// A HEIC as a phone stores a photo: the pixels as the sensor saw them
-// (`upright` turned by `orientation`), an irot box and an EXIF orientation
-// that both say how to turn them, and, unless `thumbnail_side` is 0, a
-// small copy beside them, all written by libheif.
-void SaveAsPhoneDoes(const VImage& upright, const std::string& path, int orientation,
-                     int thumbnail_side) {
-  const VImage stored = StoredAs(upright, orientation).copy_memory();
-  heif_context* context = heif_context_alloc();
-  heif_encoder* encoder = nullptr;
-  Check(heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder));
-  heif_encoder_set_lossy_quality(encoder, 80);
+// libheif's picture of the sRGB picture `stored`.
+heif_image* HeifImageOf(const VImage& stored) {
   heif_image* image = nullptr;
   Check(heif_image_create(stored.width(), stored.height(), heif_colorspace_RGB,
                           heif_chroma_interleaved_RGB, &image));
@@ -82,6 +73,23 @@ void SaveAsPhoneDoes(const VImage& upright, const std::string& path, int orienta
                 pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(stored.width()) * 3,
                 static_cast<std::size_t>(stored.width()) * 3);
   g_free(const_cast<std::uint8_t*>(pixels));
+  return image;
+}
+
+// A HEIC as a phone stores a photo: the pixels as the sensor saw them
+// (`upright` turned by `orientation`), an irot box and an EXIF orientation
+// that both say how to turn them, and, unless `thumbnail_side` is 0, a
+// small copy beside them (of `small`, where given, to tell it apart), all
+// written by libheif.
+void SaveAsPhoneDoes(const VImage& upright, const std::string& path, int orientation,
+                     int thumbnail_side, const VImage* small = nullptr) {
+  heif_context* context = heif_context_alloc();
+  heif_encoder* encoder = nullptr;
+  Check(heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder));
+  heif_encoder_set_lossy_quality(encoder, 80);
+  heif_image* image = HeifImageOf(StoredAs(upright, orientation).copy_memory());
+  heif_image* small_image =
+      small == nullptr ? image : HeifImageOf(StoredAs(*small, orientation).copy_memory());
   heif_encoding_options* options = heif_encoding_options_alloc();
   options->image_orientation = static_cast<heif_orientation>(orientation);
   heif_image_handle* handle = nullptr;
@@ -90,13 +98,14 @@ void SaveAsPhoneDoes(const VImage& upright, const std::string& path, int orienta
   Check(heif_context_add_exif_metadata(context, handle, exif.data(), static_cast<int>(exif.size())));
   if (thumbnail_side > 0) {
     heif_image_handle* thumbnail = nullptr;
-    Check(heif_context_encode_thumbnail(context, image, handle, encoder, options, thumbnail_side,
-                                        &thumbnail));
+    Check(heif_context_encode_thumbnail(context, small_image, handle, encoder, options,
+                                        thumbnail_side, &thumbnail));
     heif_image_handle_release(thumbnail);
   }
   Check(heif_context_write_to_file(context, path.c_str()));
   heif_image_handle_release(handle);
   heif_encoding_options_free(options);
+  if (small_image != image) heif_image_release(small_image);
   heif_image_release(image);
   heif_encoder_release(encoder);
   heif_context_free(context);
@@ -195,6 +204,40 @@ TEST_F(PhotosTest, EveryFormatIsAPictureWithAThumbnailAndALinkBrowsersShow) {
   EXPECT_NE(page.find("<A HREF=\"broken.heic\"><IMG SRC=\"broken.heic\" ALT=\"broken.heic\""),
             std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(Thumbs("broken.heic.view.jpg")));
+}
+
+// The small copy a phone stores is taken for a box it fills, even exactly,
+// saving the decoding of the photo; for a larger box the photo is decoded.
+// The copy here is of another picture, to tell which was used.
+TEST_F(PhotosTest, AThumbnailComesFromThePhonesSmallCopyWhenThatFillsTheBox) {
+  const VImage green = test::Solid(800, 600, test::kGreen);
+  SaveAsPhoneDoes(Quadrants().resize(2, VImage::option()->set("vscale", 3.0)), dir_ / "IMG_0001.HEIC",
+                  6, 320, &green);
+  ASSERT_EQ(Run({"-q"}).status, 0);  // A box of 320x240, which the copy fills.
+  EXPECT_TRUE(Near(PixelAt(Load(Thumbs("IMG_0001.HEIC.jpg")), 160, 120), test::kGreen));
+  const VImage view = Load(Thumbs("IMG_0001.HEIC.view.jpg"));
+  EXPECT_EQ(view.width(), 800);
+  EXPECT_EQ(view.height(), 600);
+  EXPECT_TRUE(Near(PixelAt(view, 200, 150), kRed));
+
+  const CliRun larger = RunCli({"--photos", "--size", "2", "-y", "-q", dir_.folder()});
+  ASSERT_EQ(larger.status, 0) << larger.err;
+  const VImage thumb = Load(Thumbs("IMG_0001.HEIC.jpg"));
+  EXPECT_EQ(thumb.width(), 512);
+  EXPECT_TRUE(Near(PixelAt(thumb, 128, 96), kRed));
+}
+
+// A picture tagged with another colour profile (as phones tag photos
+// Display P3) is linked through a copy whose colours are converted to sRGB,
+// not merely stripped of the profile.
+TEST_F(PhotosTest, AViewCopyHasTheColoursOfItsPictureInSrgb) {
+  const test::Rgb green{0, 200, 0};
+  const VImage in_p3 = test::Solid(64, 48, green).icc_transform(
+      "p3", VImage::option()->set("input_profile", "srgb")->set("embedded", false));
+  ASSERT_FALSE(Near(PixelAt(in_p3, 8, 8), green)) << "the profile should change the numbers";
+  in_p3.tiffsave((dir_ / "p3.tif").c_str());
+  ASSERT_EQ(Run({"-q"}).status, 0);
+  EXPECT_TRUE(Near(PixelAt(Load(Thumbs("p3.tif.view.jpg")), 8, 8), green));
 }
 
 // A copy is made again only with its picture, and goes with it.
