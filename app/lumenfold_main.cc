@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -28,10 +29,50 @@ int Print(const std::string& text) {
   return 1;
 }
 
+// "DISPLAY=:1", "WAYLAND_DISPLAY=wayland-0" or both, as set.
+std::string DisplaysNamed() {
+  std::string named;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    named += (named.empty() ? "" : ", ") + std::string(name) + "=" + value;
+  }
+  return named.empty() ? "the display Qt was told to use" : named;
+}
+
+// While Qt starts its display. Qt's own words for a display that does not
+// answer are a page of advice about reinstalling, and an abort; the user is
+// told in one line which display did not answer, and the program exits 1.
+// Qt's display warnings before that say the same, and are left out.
+void StartingMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) {
+    std::fprintf(stderr, "lumenfold: cannot open the window: no display answered at %s\n",
+                 DisplaysNamed().c_str());
+    std::_Exit(1);
+  }
+  if (context.category != nullptr && std::strncmp(context.category, "qt.qpa.", 7) == 0) return;
+  std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, text).toLocal8Bit().constData());
+}
+
+// The application, started with StartingMessage in place.
+class StartedApplication {
+ public:
+  StartedApplication(int& argc, char** argv)
+      : previous_(qInstallMessageHandler(StartingMessage)), application_(argc, argv) {
+    qInstallMessageHandler(previous_);
+  }
+  vcl::TApplication& operator*() { return application_; }
+
+ private:
+  QtMessageHandler previous_;
+  vcl::TApplication application_;
+};
+
 int RunWindow(int& argc, char** argv) {
   // Made before the application, so that it outlives the window it owns.
   PosixFileSystem files;
-  vcl::TApplication application(argc, argv);
+  StartedApplication started(argc, argv);
+  vcl::TApplication& application = *started;
   try {
     application.SetTitle(QStringLiteral("Lumenfold"));
     QApplication::setWindowIcon(form1::ProgramIcon());

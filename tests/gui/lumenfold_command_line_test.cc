@@ -82,6 +82,13 @@ class LumenfoldCommandLineTest : public QObject {
         << QStringList{"/srv/pictures"} << none << false << 1 << "" << no_display;
     QTest::newRow("empty DISPLAY")
         << none << QStringList{"DISPLAY="} << false << 1 << "" << no_display;
+    // A display named but not answering: one line, not Qt's advice and abort.
+    QTest::newRow("a display that does not answer")
+        << none << QStringList{"DISPLAY=:97"} << false << 1 << ""
+        << "lumenfold: cannot open the window: no display answered at DISPLAY=:97\n";
+    QTest::newRow("a Wayland display that does not answer")
+        << QStringList{"/srv/pictures"} << QStringList{"WAYLAND_DISPLAY=wayland-97"} << false << 1
+        << "" << "lumenfold: cannot open the window: no display answered at WAYLAND_DISPLAY=wayland-97\n";
     // Only the first argument asks; others are the folder's business.
     QTest::newRow("--help second is no help")
         << QStringList{"/srv/a", "--help"} << none << false << 1 << "" << no_display;
