@@ -25,6 +25,8 @@ import subprocess
 import sys
 import time
 
+from photo_bench import make_photo, photos, timed
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 BUILD = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build-rel")
@@ -36,33 +38,8 @@ THEIR_OUT = "/tmp/lumenfold-bench-heif-convert"
 SOURCES = 3  # Distinct photos; the rest are copies of them.
 
 
-def vips(*args):
-    subprocess.check_call(["vips"] + [str(a) for a in args])
 
 
-def make_source(index, path):
-    """A 4000x3000 picture with a photo's detail: lightly smoothed noise in
-    each channel over a colour gradient, so that the encoder has as much to
-    keep as in a phone's photo."""
-    work = path + ".work"
-    os.makedirs(work, exist_ok=True)
-    v = lambda name: os.path.join(work, name + ".v")
-    vips("xyz", v("xy"), 4000, 3000)
-    vips("linear", v("xy"), v("ramp"), "0.03 0.05", "%d 40" % (20 * index))
-    vips("bandjoin", "%s %s" % (v("ramp"), v("ramp")), v("ramps"))
-    vips("extract_band", v("ramps"), v("base"), 0, "--n", 3)
-    bands = []
-    for band in range(3):
-        vips("gaussnoise", v("noise"), 4000, 3000, "--sigma", 22, "--mean", 0,
-             "--seed", 3 * index + band)
-        vips("gaussblur", v("noise"), v("soft%d" % band), 0.8)
-        bands.append(v("soft%d" % band))
-    vips("bandjoin", " ".join(bands), v("detail"))
-    vips("add", v("base"), v("detail"), v("rgb"))
-    vips("cast", v("rgb"), v("rgb8"), "uchar")
-    vips("copy", v("rgb8"), v("srgb"), "--interpretation", "srgb")
-    vips("pngsave", v("srgb"), path, "--compression", 1, "--strip")
-    shutil.rmtree(work)
 
 
 def encoded_sources():
@@ -74,7 +51,7 @@ def encoded_sources():
         heic = os.path.join(ENCODED, "source%d.heic" % i)
         if not os.path.exists(heic):
             png = os.path.join(ENCODED, "source%d.png" % i)
-            make_source(i, png)
+            make_photo(i, png, "pngsave", "--compression", 1, "--strip")
             print("encoding %s (slow)" % heic, flush=True)
             subprocess.check_call(["heif-enc", "-q", "60", "-t", "320", "-o", heic + ".part", png],
                                   stdout=subprocess.DEVNULL)
@@ -96,22 +73,8 @@ def make_folder():
     open(marker, "w").close()
 
 
-def timed(argv):
-    start = time.perf_counter()
-    pid = os.fork()
-    if pid == 0:
-        devnull = os.open(os.devnull, os.O_WRONLY)
-        os.dup2(devnull, 1)
-        os.execvp(argv[0], argv)
-    _, status, usage = os.wait4(pid, 0)
-    elapsed = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit("failed: %s" % " ".join(argv[:4]))
-    return elapsed, usage.ru_maxrss / 1024.0, usage.ru_utime + usage.ru_stime
 
 
-def photos():
-    return sorted(os.path.join(FOLDER, n) for n in os.listdir(FOLDER) if n.startswith("IMG_"))
 
 
 def theirs():
@@ -123,7 +86,7 @@ def theirs():
     start = time.perf_counter()
     jpegs = []
     cpu = 0.0
-    for photo in photos():
+    for photo in photos(FOLDER):
         jpeg = os.path.join(THEIR_OUT, os.path.splitext(os.path.basename(photo))[0] + ".jpg")
         cpu += timed(["heif-convert", photo, jpeg])[2]
         jpegs.append(jpeg)
@@ -163,7 +126,7 @@ def main():
         runs["theirs"].append(whole)
         runs["heif-convert"].append(convert)
         runs["vipsthumbnail"].append(thumbnail)
-    n = len(photos())
+    n = len(photos(FOLDER))
     views, thumbs = made_by_us()
     med = {k: statistics.median(v) for k, v in runs.items()}
     for key, label in (("first", "lumenfold-cli --photos"), ("again", "  the same, nothing changed"),

@@ -22,6 +22,8 @@ import subprocess
 import sys
 import time
 
+from photo_bench import make_photo, photos, timed, vips
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 BUILD = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build-rel")
@@ -32,33 +34,8 @@ VIPS_OUT = "/tmp/lumenfold-bench-vipsthumbnail"
 SOURCES = 6  # Distinct photos; the rest are copies of them.
 
 
-def vips(*args):
-    subprocess.check_call(["vips"] + [str(a) for a in args])
 
 
-def make_source(index, path):
-    """A 4000x3000 picture with a photo's detail: lightly smoothed noise in
-    each channel over a colour gradient, so the JPEG weighs what a phone's
-    does (3-5 MB)."""
-    work = path + ".work"
-    os.makedirs(work, exist_ok=True)
-    v = lambda name: os.path.join(work, name + ".v")
-    vips("xyz", v("xy"), 4000, 3000)
-    vips("linear", v("xy"), v("ramp"), "0.03 0.05", "%d 40" % (20 * index))
-    vips("bandjoin", "%s %s" % (v("ramp"), v("ramp")), v("ramps"))
-    vips("extract_band", v("ramps"), v("base"), 0, "--n", 3)
-    bands = []
-    for band in range(3):
-        vips("gaussnoise", v("noise"), 4000, 3000, "--sigma", 22, "--mean", 0,
-             "--seed", 3 * index + band)
-        vips("gaussblur", v("noise"), v("soft%d" % band), 0.8)
-        bands.append(v("soft%d" % band))
-    vips("bandjoin", " ".join(bands), v("detail"))
-    vips("add", v("base"), v("detail"), v("rgb"))
-    vips("cast", v("rgb"), v("rgb8"), "uchar")
-    vips("copy", v("rgb8"), v("srgb"), "--interpretation", "srgb")
-    vips("jpegsave", v("srgb"), path, "--Q", 90, "--strip")
-    shutil.rmtree(work)
 
 
 def sideways(source, path, orientation):
@@ -90,7 +67,7 @@ def make_folder():
     sources = []
     for i in range(SOURCES):
         path = os.path.join(FOLDER, ".source%d.jpg" % i)
-        make_source(i, path)
+        make_photo(i, path, "jpegsave", "--Q", 90, "--strip")
         sources.append(path)
     for n in range(PHOTOS):
         name = os.path.join(FOLDER, "IMG_%04d.jpg" % (n + 1))
@@ -104,22 +81,8 @@ def make_folder():
     open(marker, "w").close()
 
 
-def timed(argv):
-    start = time.perf_counter()
-    pid = os.fork()
-    if pid == 0:
-        devnull = os.open(os.devnull, os.O_WRONLY)
-        os.dup2(devnull, 1)
-        os.execvp(argv[0], argv)
-    _, status, usage = os.wait4(pid, 0)
-    elapsed = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit("failed: %s" % " ".join(argv[:4]))
-    return elapsed, usage.ru_maxrss / 1024.0, usage.ru_utime + usage.ru_stime
 
 
-def photos():
-    return sorted(os.path.join(FOLDER, n) for n in os.listdir(FOLDER) if n.startswith("IMG_"))
 
 
 def other_tools():
@@ -131,7 +94,7 @@ def other_tools():
         work = "/tmp/lumenfold-bench-" + tool
         shutil.rmtree(work, ignore_errors=True)
         os.makedirs(work)
-        for photo in photos():
+        for photo in photos(FOLDER):
             os.link(photo, os.path.join(work, os.path.basename(photo)))
         start = time.perf_counter()
         subprocess.check_call(argv, cwd=work, env=env, stdout=subprocess.DEVNULL,
@@ -144,7 +107,7 @@ def main():
     make_folder()
     cli = os.path.join(BUILD, "cli", "lumenfold-cli")
     ours = [cli, "--thumbnails", "--size", "3", "-y", "-q", FOLDER]
-    theirs = ["vipsthumbnail", "-s", "320x240", "-o", VIPS_OUT + "/%s.jpg"] + photos()
+    theirs = ["vipsthumbnail", "-s", "320x240", "-o", VIPS_OUT + "/%s.jpg"] + photos(FOLDER)
     runs = {"first": [], "again": [], "vipsthumbnail": []}
     cpu = {"first": [], "vipsthumbnail": []}
     peak = 0.0
@@ -167,7 +130,7 @@ def main():
                        ("vipsthumbnail", "vipsthumbnail -s 320x240")):
         print("%-30s median %6.3f s  (%s)" % (label, med[key], ", ".join("%.3f" % t for t in runs[key])))
     print("%d photos of 12 MP, %d cores, load average %.1f at the end" %
-          (len(photos()), os.cpu_count(), os.getloadavg()[0]))
+          (len(photos(FOLDER)), os.cpu_count(), os.getloadavg()[0]))
     # The same decoding work either way; the wall-time ratio is how many of
     # the cores the run got.
     print("processor time            ours %.2f s, vipsthumbnail %.2f s (medians)" %
