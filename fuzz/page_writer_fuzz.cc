@@ -1,14 +1,16 @@
 // The page writer on random requests: the frame's first and last lines, the
 // UTF-8 mark only on pages beyond ASCII whose typed texts are UTF-8 and on
 // every page wholly of UTF-8 beyond ASCII, no lone line feed (nor a lone
-// carriage return unless one was typed or named), and every name that is not
-// skipped on the page.
+// carriage return unless one was typed or named), every name that is not
+// skipped on the page, and lazy loading only where asked, never in the first
+// row.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "fuzz_check.h"
 #include "lumenfold/entry_kind.h"
@@ -27,9 +29,9 @@ PageRequest RandomRequest(FuzzedDataProvider& in) {
   PageRequest request;
   const int names = in.ConsumeIntegralInRange(0, 40);
   for (int i = 0; i < names; ++i) {
-    static const char* const kTails[] = {".jpg", ".GIF", ".htm", ".bak", ".zip", ""};
+    static const char* const kTails[] = {".jpg", ".GIF", ".htm", ".bak", ".zip", "", ".Heic", ".png"};
     request.Names.push_back(in.ConsumeRandomLengthString(24) +
-                            kTails[in.ConsumeIntegralInRange(0, 5)]);
+                            kTails[in.ConsumeIntegralInRange(0, 7)]);
   }
   request.FileCount = in.ConsumeIntegralInRange<std::int32_t>(-2, names + 2);
   request.Title = in.ConsumeRandomLengthString(40);
@@ -43,13 +45,16 @@ PageRequest RandomRequest(FuzzedDataProvider& in) {
   request.Spacious = in.ConsumeBool();
   request.HideNames = in.ConsumeBool();
   request.StampDate = in.ConsumeBool();
+  request.LazyThumbnails = in.ConsumeBool();
+  if (in.ConsumeBool()) request.Pictures = lumenfold::PictureSet::kPhotos;
   return request;
 }
 
-bool HasCarriageReturn(const PageRequest& request) {
+// Whether a text or name holds `bytes`, which the page then holds as typed.
+bool Typed(const PageRequest& request, std::string_view bytes) {
   std::string all = request.Title + request.UpperComment + request.LowerComment + request.Wallpaper;
   for (const std::string& name : request.Names) all += name;
-  return all.find('\r') != std::string::npos;
+  return all.find(bytes) != std::string::npos;
 }
 
 }  // namespace
@@ -77,15 +82,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   constexpr std::string_view kLastLines = "</BODY>\r\n</HTML>\r\n";
   Check(page.size() >= kLastLines.size() &&
         page.compare(page.size() - kLastLines.size(), kLastLines.size(), kLastLines) == 0);
-  const bool typed_cr = HasCarriageReturn(request);
+  const bool typed_cr = Typed(request, "\r");
   for (std::size_t i = 0; i < page.size(); ++i) {
     if (page[i] == '\n') Check(i > 0 && page[i - 1] == '\r');
     if (page[i] == '\r' && !typed_cr) Check(i + 1 < page.size() && page[i + 1] == '\n');
   }
+  const std::size_t lazy = page.find(" loading=\"lazy\"");
+  if (!Typed(request, "loading") && !Typed(request, "<TR>")) {
+    Check(lazy == std::string::npos || request.LazyThumbnails);
+    Check(lazy == std::string::npos || page.rfind("<TR>", lazy) != page.find("<TR>"));
+  }
   const std::size_t walked = lumenfold::EntriesToWalk(request);
   for (std::size_t i = 0; i < walked; ++i) {
     const std::string& name = request.Names[i];
-    if (lumenfold::ClassifyEntry(name, request.OutputName) == lumenfold::EntryKind::SkippedEntry) {
+    if (lumenfold::ClassifyEntry(name, request.OutputName, request.Pictures) ==
+        lumenfold::EntryKind::SkippedEntry) {
       continue;
     }
     const std::string ref = lumenfold::test::AddressAsWritten(name, marked) + "\"";
