@@ -150,8 +150,7 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, int* exit_code
   app.add_flag("--thumbnails", options.thumbnails,
                "Make small thumbnail files in a folder beside the page, for --size 2, 3 or 4");
   app.add_flag("--photos", options.photos,
-               "Also show PNG, WebP, AVIF, HEIC, JPEG XL and TIFF pictures, with --thumbnails; "
-               "those browsers do not display are linked through JPEG copies");
+               "Also show PNG, WebP, AVIF, HEIC, JPEG XL and TIFF pictures (implies --thumbnails)");
   try {
     app.parse(argc, argv);
     if (options.photos) options.thumbnails = true;
