@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
+#include <span>
 
 #include "lumenfold/name_rules.h"
+#include "lumenfold/scan_filter.h"
+#include "wildcard.h"
 
 namespace lumenfold {
 namespace {
@@ -14,17 +16,13 @@ constexpr std::array<std::string_view, 6> kPictureExtensions = {".jpg",  ".JPG",
                                                                 ".JPEG", ".gif", ".GIF"};
 constexpr std::array<std::string_view, 4> kPageExtensions = {".htm", ".HTM", ".html", ".HTML"};
 
-// Lower case; compared with the extension's letters folded.
-constexpr std::array<std::string_view, 6> kShownPhotoExtensions = {".jpg", ".jpeg", ".gif",
-                                                                   ".png", ".webp", ".avif"};
-constexpr std::array<std::string_view, 5> kCopiedPhotoExtensions = {".heic", ".heif", ".jxl",
-                                                                    ".tif", ".tiff"};
+// The photos browsers do not display, matched as the scan matches.
+constexpr std::array<std::string_view, 5> kCopiedPhotoPatterns = {"*.heic", "*.heif", "*.jxl",
+                                                                  "*.tif", "*.tiff"};
 
-std::string FoldedExtension(std::string_view name) {
-  std::string extension(Extension(name));
-  for (char& byte : extension)
-    if (byte >= 'A' && byte <= 'Z') byte = static_cast<char>(byte - 'A' + 'a');
-  return extension;
+bool MatchesOneOf(std::string_view name, std::span<const std::string_view> patterns) {
+  return std::any_of(patterns.begin(), patterns.end(),
+                     [name](std::string_view pattern) { return MatchesPattern(name, pattern); });
 }
 
 template <std::size_t N>
@@ -46,17 +44,16 @@ EntryKind ClassifyEntry(std::string_view name, std::string_view output_name) {
   return EntryKind::DownloadEntry;
 }
 
+// Photos are the names the photo scan lists, so that whatever it lists the
+// page shows as a picture, and nothing else.
 EntryKind ClassifyEntry(std::string_view name, std::string_view output_name, PictureSet pictures) {
   const EntryKind kind = ClassifyEntry(name, output_name);
   if (pictures == PictureSet::kJpegGif || kind != EntryKind::DownloadEntry) return kind;
-  const std::string extension = FoldedExtension(name);
-  if (IsOneOf(extension, kShownPhotoExtensions) || IsOneOf(extension, kCopiedPhotoExtensions))
-    return EntryKind::ImageEntry;
-  return kind;
+  return MatchesOneOf(name, PhotoScanFilter().patterns) ? EntryKind::ImageEntry : kind;
 }
 
 bool BrowsersDisplay(std::string_view name) {
-  return !IsOneOf(FoldedExtension(name), kCopiedPhotoExtensions);
+  return !MatchesOneOf(name, kCopiedPhotoPatterns);
 }
 
 }  // namespace lumenfold
