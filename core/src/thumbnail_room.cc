@@ -67,7 +67,8 @@ class ThumbnailRoom::Impl {
   bool OpenFolder(bool make);
   void ReadRecord();
   std::vector<ThumbnailStep> Plan(const PageRequest& page);
-  PictureFacts FactsOf(std::size_t entry, const std::string& name, bool view);
+  PictureFacts FactsOf(std::size_t entry, const std::string& name, bool view,
+                       const PathInfo& picture);
   const ThumbnailStyle& StyleOf(const ThumbnailStep& step) const;
   void Point(const ThumbnailStep& step, PageRequest& page) const;
   static Status PictureStatus(const std::string& path, const PathInfo& info, const Status& looked);
@@ -91,7 +92,7 @@ class ThumbnailRoom::Impl {
   std::string view_recipe_;
   std::unique_ptr<Folder> folder_;  // Open, and locked, while it is used.
   ThumbnailRecord record_;
-  std::vector<Status> looks_;  // Per planned picture: why it leads to no file, if so.
+  std::vector<Status> looks_;  // Per planned file: why its picture leads to no file, if so.
   std::set<std::string> named_;  // Thumbnails the page names.
   bool stopped_ = false;         // Asked to stop while waiting for the folder.
   ThumbnailCounts counts_;
@@ -146,29 +147,29 @@ std::vector<ThumbnailStep> ThumbnailRoom::Impl::Plan(const PageRequest& page) {
   looks_.clear();
   for (const std::size_t entry : PictureEntries(page)) {
     const std::string& name = page.Names[entry];
-    files.push_back(FactsOf(entry, name, false));
+    const std::string path = pictures_ + name;
+    PathInfo picture;
+    const Status looked = fs_.LookThrough(path, &picture);
+    if (!looked.ok()) picture.kind = FileKind::kMissing;
+    const Status look = PictureStatus(path, picture, looked);
+    files.push_back(FactsOf(entry, name, false, picture));
+    looks_.push_back(look);
     if (page.Pictures == PictureSet::kPhotos && !BrowsersDisplay(name)) {
-      files.push_back(FactsOf(entry, name, true));
-      files.back().picture = files[files.size() - 2].picture;
-      looks_.push_back(looks_.back());
+      files.push_back(FactsOf(entry, name, true, picture));
+      looks_.push_back(look);
     }
   }
   return PlanThumbnails(files, record_);
 }
 
-// Looks at the picture only for its thumbnail; its view copy shares that.
-PictureFacts ThumbnailRoom::Impl::FactsOf(std::size_t entry, const std::string& name, bool view) {
+PictureFacts ThumbnailRoom::Impl::FactsOf(std::size_t entry, const std::string& name, bool view,
+                                          const PathInfo& picture) {
   PictureFacts facts;
   facts.entry = entry;
   facts.view = view;
   facts.file = ThumbnailFileName(name, view ? view_style_ : style_);
   facts.recipe = view ? view_recipe_ : recipe_;
-  if (!view) {
-    const std::string path = pictures_ + name;
-    const Status looked = fs_.LookThrough(path, &facts.picture);
-    if (!looked.ok()) facts.picture.kind = FileKind::kMissing;
-    looks_.push_back(PictureStatus(path, facts.picture, looked));
-  }
+  facts.picture = picture;
   // What cannot be looked at is no more ours than what is there.
   if (folder_ && !folder_->Look(facts.file, &facts.thumbnail).ok())
     facts.thumbnail.kind = FileKind::kOther;
@@ -374,7 +375,7 @@ void ThumbnailRoom::Impl::RemoveStale() {
       ++it;
       continue;
     }
-    if (made) ++(IsViewFileName(it->first) ? counts_.views_removed : counts_.removed);
+    if (made) ++(it->first.ends_with(kViewSuffix) ? counts_.views_removed : counts_.removed);
     it = record_.erase(it);
     removed = true;
   }

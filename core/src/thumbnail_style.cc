@@ -66,12 +66,6 @@ ThumbnailStyle ViewStyleFor(const PageRequest& page) {
   return style;
 }
 
-bool IsViewFileName(std::string_view file) {
-  ThumbnailStyle view;
-  view.boxed = false;
-  return file.ends_with(view.Suffix());
-}
-
 std::string ThumbnailFolderName(std::string_view page_path) {
   const std::string_view page = BareName(page_path);
   const bool html = Extension(page) == ".html";

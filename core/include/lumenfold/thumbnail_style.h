@@ -12,6 +12,10 @@
 
 namespace lumenfold {
 
+// What a view copy's file name ends in, and nothing else's: a thumbnail's
+// picture would have to end in ".view", which no picture does.
+inline constexpr std::string_view kViewSuffix = ".view.jpg";
+
 struct ThumbnailStyle {
   int width = 0;  // Twice the page's box, so that dense screens show it sharp.
   int height = 0;
@@ -25,7 +29,7 @@ struct ThumbnailStyle {
   PictureSet reads = PictureSet::kJpegGif;
 
   std::string_view Suffix() const {
-    if (!boxed) return ".view.jpg";
+    if (!boxed) return kViewSuffix;
     return transparent ? ".webp" : ".jpg";
   }
   // Everything that shapes the file's pixels; a thumbnail made under another
@@ -46,9 +50,6 @@ inline constexpr int kLongestViewSide = 4096;
 // on white where it is transparent, without metadata.
 ThumbnailStyle ViewStyleFor(const PageRequest& page);
 
-// Whether a file of the thumbnail folder is a view copy rather than a
-// thumbnail (by the suffix only view copies end in).
-bool IsViewFileName(std::string_view file);
 
 // The folder beside the page that holds its thumbnails, named after the
 // page so that two pages never share one: "DSC_thumbs" for "DSC.htm", and
