@@ -54,25 +54,12 @@ void StartingMessage(QtMsgType type, const QMessageLogContext& context, const QS
   std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, text).toLocal8Bit().constData());
 }
 
-// The application, started with StartingMessage in place.
-class StartedApplication {
- public:
-  StartedApplication(int& argc, char** argv)
-      : previous_(qInstallMessageHandler(StartingMessage)), application_(argc, argv) {
-    qInstallMessageHandler(previous_);
-  }
-  vcl::TApplication& operator*() { return application_; }
-
- private:
-  QtMessageHandler previous_;
-  vcl::TApplication application_;
-};
-
 int RunWindow(int& argc, char** argv) {
   // Made before the application, so that it outlives the window it owns.
   PosixFileSystem files;
-  StartedApplication started(argc, argv);
-  vcl::TApplication& application = *started;
+  const QtMessageHandler previous = qInstallMessageHandler(StartingMessage);
+  vcl::TApplication application(argc, argv);
+  qInstallMessageHandler(previous);
   try {
     application.SetTitle(QStringLiteral("Lumenfold"));
     QApplication::setWindowIcon(form1::ProgramIcon());
