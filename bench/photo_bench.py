@@ -58,3 +58,15 @@ def timed(argv):
 def photos(folder):
     """The photos of a benchmark's folder (IMG_...), sorted."""
     return sorted(os.path.join(folder, n) for n in os.listdir(folder) if n.startswith("IMG_"))
+
+
+def first_and_again(argv, folder):
+    """Runs a thumbnail-making argv from an empty thumbnail folder and no
+    page, then again with nothing changed: the two wall times, the first's
+    processor time and the higher peak memory of the two."""
+    shutil.rmtree(os.path.join(folder, "DSC_thumbs"), ignore_errors=True)
+    if os.path.exists(os.path.join(folder, "DSC.htm")):
+        os.remove(os.path.join(folder, "DSC.htm"))
+    first, first_rss, cpu = timed(argv)
+    again, again_rss, _ = timed(argv)
+    return first, again, cpu, max(first_rss, again_rss)

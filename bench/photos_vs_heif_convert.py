@@ -25,7 +25,7 @@ import subprocess
 import sys
 import time
 
-from photo_bench import make_photo, photos, timed
+from photo_bench import first_and_again, make_photo, photos, timed
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
@@ -111,15 +111,10 @@ def main():
     cpu = {"first": [], "theirs": []}
     peak = 0.0
     for _ in range(ROUNDS):
-        shutil.rmtree(os.path.join(FOLDER, "DSC_thumbs"), ignore_errors=True)
-        if os.path.exists(os.path.join(FOLDER, "DSC.htm")):
-            os.remove(os.path.join(FOLDER, "DSC.htm"))
-        t, rss, c = timed(ours)
-        runs["first"].append(t)
+        first, again, c, rss = first_and_again(ours, FOLDER)
+        runs["first"].append(first)
+        runs["again"].append(again)
         cpu["first"].append(c)
-        peak = max(peak, rss)
-        t, rss, _ = timed(ours)
-        runs["again"].append(t)
         peak = max(peak, rss)
         whole, convert, thumbnail, c = theirs()
         cpu["theirs"].append(c)

@@ -22,7 +22,7 @@ import subprocess
 import sys
 import time
 
-from photo_bench import make_photo, photos, timed, vips
+from photo_bench import first_and_again, make_photo, photos, timed, vips
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
@@ -112,13 +112,10 @@ def main():
     cpu = {"first": [], "vipsthumbnail": []}
     peak = 0.0
     for _ in range(ROUNDS):
-        shutil.rmtree(os.path.join(FOLDER, "DSC_thumbs"), ignore_errors=True)
-        t, rss, c = timed(ours)
-        runs["first"].append(t)
+        first, again, c, rss = first_and_again(ours, FOLDER)
+        runs["first"].append(first)
+        runs["again"].append(again)
         cpu["first"].append(c)
-        peak = max(peak, rss)
-        t, rss, _ = timed(ours)
-        runs["again"].append(t)
         peak = max(peak, rss)
         shutil.rmtree(VIPS_OUT, ignore_errors=True)
         os.makedirs(VIPS_OUT)
