@@ -20,7 +20,7 @@
 #include "run_summary.h"
 #include "same_folder.h"
 #include "thumbnails/terminal_thumbnail_reporter.h"
-#include "thumbnails/thumbnail_module.h"
+#include "thumbnail_module.h"
 
 namespace lumenfold::cli {
 namespace {

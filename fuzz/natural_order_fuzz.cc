@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "lumenfold/natural_order.h"
-#include "natural_sort.h"
+#include "names/natural_sort.h"
 #include "fuzz_check.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "lumenfold/page_stream.h"
-#include "utf8_text.h"
+#include "names/utf8_text.h"
 #include "fuzz_check.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "lumenfold/entry_kind.h"
 #include "lumenfold/page_charset.h"
 #include "lumenfold/page_writer.h"
-#include "utf8_text.h"
+#include "names/utf8_text.h"
 #include "fuzz_check.h"
 
 namespace {

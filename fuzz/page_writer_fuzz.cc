@@ -16,8 +16,8 @@
 #include "lumenfold/entry_kind.h"
 #include "lumenfold/page_writer.h"
 #include "support/page_test_util.h"
-#include "table_cells.h"
-#include "utf8_text.h"
+#include "page/table_cells.h"
+#include "names/utf8_text.h"
 
 namespace {
 

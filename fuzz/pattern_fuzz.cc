@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "wildcard.h"
+#include "names/wildcard.h"
 
 namespace {
 

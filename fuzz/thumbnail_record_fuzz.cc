@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "thumbnail_record.h"
+#include "renditions/thumbnail_record.h"
 #include "fuzz_check.h"
 
 using lumenfold::fuzz::Check;

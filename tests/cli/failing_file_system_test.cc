@@ -11,7 +11,7 @@
 
 #include "run_cli.h"
 #include "support/page_test_util.h"
-#include "temp_file_name.h"
+#include "names/temp_file_name.h"
 
 namespace lumenfold {
 namespace {

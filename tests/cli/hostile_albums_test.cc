@@ -25,7 +25,7 @@
 #include "file_times.h"
 #include "run_cli.h"
 #include "test_pictures.h"
-#include "temp_file_name.h"
+#include "names/temp_file_name.h"
 
 namespace lumenfold {
 namespace {

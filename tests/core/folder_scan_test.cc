@@ -6,7 +6,7 @@
 
 #include "lumenfold/posix_file_system.h"
 #include "support/temp_dir.h"
-#include "wildcard.h"
+#include "names/wildcard.h"
 
 namespace lumenfold {
 namespace {

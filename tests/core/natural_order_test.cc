@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "natural_sort.h"
+#include "names/natural_sort.h"
 
 namespace lumenfold {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/page_test_util.h"
-#include "utf8_text.h"
+#include "names/utf8_text.h"
 
 namespace lumenfold {
 namespace {

@@ -9,9 +9,9 @@
 
 #include <filesystem>
 
-#include "page_file.h"
+#include "page/page_file.h"
 #include "support/temp_dir.h"
-#include "temp_file_name.h"
+#include "names/temp_file_name.h"
 
 namespace lumenfold {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <clocale>
 
-#include "date_text.h"
+#include "page/date_text.h"
 
 namespace lumenfold {
 namespace {

@@ -1,4 +1,4 @@
-#include "temp_file_name.h"
+#include "names/temp_file_name.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

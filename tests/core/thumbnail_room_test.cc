@@ -9,8 +9,8 @@
 
 #include "lumenfold/thumbnail_style.h"
 #include "support/memory_file_system.h"
-#include "thumbnail_plan.h"
-#include "thumbnail_record.h"
+#include "renditions/thumbnail_plan.h"
+#include "renditions/thumbnail_record.h"
 
 namespace lumenfold {
 namespace {

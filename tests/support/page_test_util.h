@@ -8,7 +8,7 @@
 
 #include "lumenfold/page_charset.h"
 #include "lumenfold/page_writer.h"
-#include "utf8_text.h"
+#include "names/utf8_text.h"
 
 namespace lumenfold::test {
 

@@ -1,0 +1,403 @@
+#include "lumenfold/thumbnail_room.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <numeric>
+#include <set>
+#include <vector>
+
+#include "lumenfold/name_rules.h"
+#include "lumenfold/page_writer.h"
+#include "renditions/parallel_run.h"
+#include "renditions/thumbnail_plan.h"
+#include "renditions/thumbnail_record.h"
+
+namespace lumenfold {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often the record is saved while thumbnails are made, so that a run
+// cut short by a kill still owns, and keeps, what it finished.
+constexpr std::chrono::seconds kRecordEvery{1};
+
+// What became of one thumbnail being made, written by its worker and read
+// by the calling thread once `done` is set.
+struct Outcome {
+  std::atomic<bool> done{false};
+  bool begun = false;  // Not when the user asked to stop first.
+  bool made = false;
+  std::string stamp;
+  ThumbnailNotice notice{ThumbnailNotice::Kind::kCannotDecode, {}, {}, {}, {}, 0, false};
+};
+
+ThumbnailNotice NoticeOf(ThumbnailNotice::Kind kind, std::string picture, Status status = {}) {
+  ThumbnailNotice notice{kind, std::move(picture), {}, std::move(status), {}, 0, false};
+  return notice;
+}
+
+ThumbnailNotice NoticeOf(ThumbnailNotice::Kind kind, std::string picture, const ThumbnailStep& step,
+                         Status status = {}) {
+  ThumbnailNotice notice = NoticeOf(kind, std::move(picture), std::move(status));
+  notice.view = step.view;
+  return notice;
+}
+
+}  // namespace
+
+class ThumbnailRoom::Impl {
+ public:
+  Impl(FileSystem& fs, std::string picture_folder, const std::string& page_path,
+       ThumbnailReporter& reporter, MakerSource maker, unsigned threads)
+      : fs_(fs),
+        pictures_(std::move(picture_folder)),
+        address_(ThumbnailFolderName(page_path) + "/"),
+        folder_path_(std::string(FolderPart(page_path)) + address_),
+        reporter_(reporter),
+        maker_source_(std::move(maker)),
+        threads_(threads) {}
+
+  bool Prepare(PageRequest& page);
+  void RemoveStale();
+  const ThumbnailCounts& counts() const { return counts_; }
+
+ private:
+  bool OpenFolder(bool make);
+  void ReadRecord();
+  std::vector<ThumbnailStep> Plan(const PageRequest& page);
+  PictureFacts FactsOf(std::size_t entry, const std::string& name, bool view,
+                       const PathInfo& picture);
+  const ThumbnailStyle& StyleOf(const ThumbnailStep& step) const;
+  void Point(const ThumbnailStep& step, PageRequest& page) const;
+  static Status PictureStatus(const std::string& path, const PathInfo& info, const Status& looked);
+  void Use(const std::vector<ThumbnailStep>& steps, PageRequest& page);
+  bool MakeAll(const std::vector<const ThumbnailStep*>& tasks, PageRequest& page);
+  void MakeOne(const ThumbnailStep& step, const PageRequest& page, Outcome& outcome);
+  void Record(const ThumbnailStep& step, const Outcome& outcome, PageRequest& page);
+  Status SaveRecord();
+
+  FileSystem& fs_;
+  std::string pictures_;
+  std::string address_;      // The thumbnail folder as the page names it, ending in '/'.
+  std::string folder_path_;  // The same, as the program reaches it.
+  ThumbnailReporter& reporter_;
+  MakerSource maker_source_;
+  ThumbnailMaker* maker_ = nullptr;
+  unsigned threads_;
+  ThumbnailStyle style_;
+  ThumbnailStyle view_style_;
+  std::string recipe_;
+  std::string view_recipe_;
+  std::unique_ptr<Folder> folder_;  // Open, and locked, while it is used.
+  ThumbnailRecord record_;
+  std::vector<Status> looks_;  // Per planned file: why its picture leads to no file, if so.
+  std::set<std::string> named_;  // Thumbnails the page names.
+  bool stopped_ = false;         // Asked to stop while waiting for the folder.
+  ThumbnailCounts counts_;
+};
+
+// A missing folder is no failure: it is made once there is something to
+// put in it.
+bool ThumbnailRoom::Impl::OpenFolder(bool make) {
+  std::unique_ptr<Folder> folder;
+  Status status = fs_.OpenFolder(folder_path_, make, &folder);
+  if (!status.ok() && !make && status.op() == Status::Op::kOpenFolder &&
+      status.error_number() == ENOENT)
+    return true;
+  if (status.ok()) status = folder->Lock();
+  if (!status.ok() && reporter_.StopRequested()) {
+    stopped_ = true;
+    return false;
+  }
+  if (!status.ok()) {
+    reporter_.Notice(NoticeOf(ThumbnailNotice::Kind::kNoFolder, {}, status));
+    return false;
+  }
+  folder->RemoveLeftovers();
+  folder_ = std::move(folder);
+  ReadRecord();
+  return true;
+}
+
+void ThumbnailRoom::Impl::ReadRecord() {
+  record_.clear();
+  std::string bytes;
+  const Status read = folder_->ReadSmallFile(kRecordName, kRecordLimit, &bytes);
+  if (!read.ok()) {
+    if (read.op() != Status::Op::kOpen || read.error_number() != ENOENT)
+      reporter_.Notice(NoticeOf(ThumbnailNotice::Kind::kRecordUnread, {}, read));
+    return;
+  }
+  std::size_t ignored = 0;
+  record_ = ParseThumbnailRecord(bytes, &ignored);
+  if (ignored > 0) {
+    ThumbnailNotice notice = NoticeOf(ThumbnailNotice::Kind::kRecordEntries, {});
+    notice.file = folder_path_ + kRecordName;
+    notice.count = ignored;
+    reporter_.Notice(notice);
+  }
+}
+
+// The thumbnail of every picture, each followed by the view copy of one
+// browsers do not display where photos are pictures.
+std::vector<ThumbnailStep> ThumbnailRoom::Impl::Plan(const PageRequest& page) {
+  std::vector<PictureFacts> files;
+  looks_.clear();
+  for (const std::size_t entry : PictureEntries(page)) {
+    const std::string& name = page.Names[entry];
+    const std::string path = pictures_ + name;
+    PathInfo picture;
+    const Status looked = fs_.LookThrough(path, &picture);
+    if (!looked.ok()) picture.kind = FileKind::kMissing;
+    const Status look = PictureStatus(path, picture, looked);
+    files.push_back(FactsOf(entry, name, false, picture));
+    looks_.push_back(look);
+    if (page.Pictures == PictureSet::kPhotos && !BrowsersDisplay(name)) {
+      files.push_back(FactsOf(entry, name, true, picture));
+      looks_.push_back(look);
+    }
+  }
+  return PlanThumbnails(files, record_);
+}
+
+PictureFacts ThumbnailRoom::Impl::FactsOf(std::size_t entry, const std::string& name, bool view,
+                                          const PathInfo& picture) {
+  PictureFacts facts;
+  facts.entry = entry;
+  facts.view = view;
+  facts.file = ThumbnailFileName(name, view ? view_style_ : style_);
+  facts.recipe = view ? view_recipe_ : recipe_;
+  facts.picture = picture;
+  // What cannot be looked at is no more ours than what is there.
+  if (folder_ && !folder_->Look(facts.file, &facts.thumbnail).ok())
+    facts.thumbnail.kind = FileKind::kOther;
+  return facts;
+}
+
+const ThumbnailStyle& ThumbnailRoom::Impl::StyleOf(const ThumbnailStep& step) const {
+  return step.view ? view_style_ : style_;
+}
+
+// The cell's picture shows the thumbnail; its link opens the view copy.
+void ThumbnailRoom::Impl::Point(const ThumbnailStep& step, PageRequest& page) const {
+  std::vector<std::string>& addresses = step.view ? page.LinkTargets : page.ThumbnailSources;
+  addresses[step.entry] = address_ + step.file;
+}
+
+// Why a picture that leads to no regular file gets no thumbnail.
+Status ThumbnailRoom::Impl::PictureStatus(const std::string& path, const PathInfo& info,
+                                          const Status& looked) {
+  if (!looked.ok() || info.kind == FileKind::kFile) return looked;
+  if (info.kind == FileKind::kMissing) return Status::FromErrno(Status::Op::kOpen, path, ENOENT);
+  return Status::Failed(Status::Op::kNotAFile, path, "");
+}
+
+// Points the cells at the thumbnails kept, says why a picture gets none,
+// and claims those to be made in the record.
+void ThumbnailRoom::Impl::Use(const std::vector<ThumbnailStep>& steps, PageRequest& page) {
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const ThumbnailStep& step = steps[i];
+    const std::string& name = page.Names[step.entry];
+    switch (step.action) {
+      case ThumbnailAction::kKeep:
+        ++(step.view ? counts_.views_kept : counts_.kept);
+        named_.insert(step.file);
+        Point(step, page);
+        break;
+      case ThumbnailAction::kMake:
+        if (maker_ != nullptr) record_.insert_or_assign(step.file, std::string(kPendingStamp));
+        break;
+      case ThumbnailAction::kNotOurs: {
+        ThumbnailNotice notice = NoticeOf(ThumbnailNotice::Kind::kNotOurs, name, step);
+        notice.file = address_ + step.file;
+        reporter_.Notice(notice);
+        break;
+      }
+      case ThumbnailAction::kNoPicture:
+        // Said once, for the thumbnail: the view copy's picture is the same.
+        if (!step.view) reporter_.Notice(NoticeOf(ThumbnailNotice::Kind::kNoPicture, name, looks_[i]));
+        break;
+      case ThumbnailAction::kTwice:
+        break;
+    }
+  }
+}
+
+bool ThumbnailRoom::Impl::Prepare(PageRequest& page) {
+  style_ = StyleFor(page);
+  view_style_ = ViewStyleFor(page);
+  recipe_ = style_.Recipe();
+  view_recipe_ = view_style_.Recipe();
+  page.ThumbnailSources.assign(page.Names.size(), std::string());
+  page.LinkTargets.assign(page.Names.size(), std::string());
+  if (!OpenFolder(false)) return !stopped_;
+  std::vector<ThumbnailStep> steps = Plan(page);
+  const auto to_make = [&steps] {
+    std::vector<const ThumbnailStep*> tasks;
+    for (const ThumbnailStep& step : steps)
+      if (step.action == ThumbnailAction::kMake) tasks.push_back(&step);
+    return tasks;
+  };
+  if (!to_make().empty()) {
+    std::string reason;
+    maker_ = maker_source_(&reason);
+    if (maker_ == nullptr) {
+      ThumbnailNotice notice = NoticeOf(ThumbnailNotice::Kind::kNoMaker, {});
+      notice.problem.detail = reason;
+      reporter_.Notice(notice);
+    } else if (!folder_) {
+      // Made now; another run may have made it first, so look again.
+      if (!OpenFolder(true)) return !stopped_;
+      steps = Plan(page);
+    }
+  }
+  Use(steps, page);
+  const std::vector<const ThumbnailStep*> tasks = to_make();
+  // Without the image library, what is kept is all there is.
+  if (tasks.empty() || maker_ == nullptr) return true;
+  // The claim comes first, so that files of a run cut short are known as
+  // this program's by the next.
+  if (const Status saved = SaveRecord(); !saved.ok()) {
+    reporter_.Notice(NoticeOf(ThumbnailNotice::Kind::kCannotRecord, {}, saved));
+    return true;
+  }
+  return MakeAll(tasks, page);
+}
+
+void ThumbnailRoom::Impl::MakeOne(const ThumbnailStep& step, const PageRequest& page,
+                                  Outcome& outcome) {
+  const std::string& name = page.Names[step.entry];
+  std::unique_ptr<InputFile> picture;
+  Status status = fs_.OpenForReading(pictures_ + name, &picture);
+  if (!status.ok()) {
+    outcome.notice = NoticeOf(ThumbnailNotice::Kind::kNoPicture, name, step, status);
+    return;
+  }
+  std::string bytes;
+  PictureProblem problem;
+  const ThumbnailStyle& style = StyleOf(step);
+  if (!maker_->Make(*picture, style, &bytes, &problem)) {
+    outcome.notice = NoticeOf(ThumbnailNotice::Kind::kCannotDecode, name, step);
+    outcome.notice.problem = std::move(problem);
+    return;
+  }
+  // The stamp of what was read, should the picture have changed since.
+  outcome.stamp = ThumbnailStamp(style.Recipe(), picture->stamp());
+  std::unique_ptr<NewFile> file;
+  status = folder_->CreateFile(step.file, &file);
+  if (status.ok()) status = file->Append(bytes);
+  if (status.ok()) status = file->Commit();
+  if (!status.ok()) {
+    outcome.notice = NoticeOf(ThumbnailNotice::Kind::kCannotWrite, name, step, status);
+    return;
+  }
+  outcome.made = true;
+}
+
+void ThumbnailRoom::Impl::Record(const ThumbnailStep& step, const Outcome& outcome,
+                                 PageRequest& page) {
+  if (!outcome.made) return;
+  record_[step.file] = outcome.stamp;
+  named_.insert(step.file);
+  Point(step, page);
+}
+
+bool ThumbnailRoom::Impl::MakeAll(const std::vector<const ThumbnailStep*>& tasks,
+                                  PageRequest& page) {
+  const std::unique_ptr<Outcome[]> outcomes(new Outcome[tasks.size()]);
+  std::atomic<bool> stopped{false};
+  // View copies (whole photos) first, so that the quick thumbnails fill the
+  // threads' last moments rather than one photo keeping a single core busy.
+  std::vector<std::size_t> order(tasks.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_partition(order.begin(), order.end(), [&tasks](std::size_t t) { return tasks[t]->view; });
+  const auto work = [&](std::size_t i) {
+    const std::size_t t = order[i];
+    if (stopped.load() || reporter_.StopRequested()) {
+      stopped.store(true);
+    } else {
+      outcomes[t].begun = true;
+      MakeOne(*tasks[t], page, outcomes[t]);
+    }
+    outcomes[t].done.store(true, std::memory_order_release);
+  };
+  Clock::time_point saved = Clock::now();
+  const auto watch = [&](std::size_t done) {
+    reporter_.Progress(done, tasks.size());
+    if (Clock::now() - saved < kRecordEvery) return;
+    for (std::size_t t = 0; t < tasks.size(); ++t)
+      if (outcomes[t].done.load(std::memory_order_acquire)) Record(*tasks[t], outcomes[t], page);
+    (void)SaveRecord();  // Told at the end, should it keep failing.
+    saved = Clock::now();
+  };
+  RunInParallel(tasks.size(), threads_, work, watch, 200, [this] { maker_->EndThread(); });
+  reporter_.ProgressEnd();
+  // A picture that cannot be read or decoded is told of once, though its
+  // view copy failed as its thumbnail did.
+  std::set<std::size_t> told;
+  for (std::size_t t = 0; t < tasks.size(); ++t) {
+    const ThumbnailStep& step = *tasks[t];
+    Record(step, outcomes[t], page);
+    if (outcomes[t].made) ++(step.view ? counts_.views_made : counts_.made);
+    if (!outcomes[t].begun || outcomes[t].made) continue;
+    const bool unread = outcomes[t].notice.kind != ThumbnailNotice::Kind::kCannotWrite;
+    if (unread && !told.insert(step.entry).second) continue;
+    reporter_.Notice(outcomes[t].notice);
+  }
+  if (const Status saved_at_end = SaveRecord(); !saved_at_end.ok())
+    reporter_.Notice(NoticeOf(ThumbnailNotice::Kind::kCannotRecord, {}, saved_at_end));
+  return !stopped.load();
+}
+
+Status ThumbnailRoom::Impl::SaveRecord() {
+  std::unique_ptr<NewFile> file;
+  Status status = folder_->CreateFile(kRecordName, &file);
+  if (status.ok()) status = file->Append(ThumbnailRecordText(record_));
+  if (status.ok()) status = file->Commit();
+  return status;
+}
+
+void ThumbnailRoom::Impl::RemoveStale() {
+  if (!folder_) return;
+  bool removed = false;
+  for (auto it = record_.begin(); it != record_.end();) {
+    if (named_.count(it->first) != 0) {
+      ++it;
+      continue;
+    }
+    // A claim on a file that was never made is dropped, but nothing was removed.
+    PathInfo there;
+    const bool made = folder_->Look(it->first, &there).ok() && there.kind != FileKind::kMissing;
+    if (const Status status = folder_->Remove(it->first); !status.ok()) {
+      reporter_.Notice(NoticeOf(ThumbnailNotice::Kind::kCannotRemove, {}, status));
+      ++it;
+      continue;
+    }
+    if (made) ++(it->first.ends_with(kViewSuffix) ? counts_.views_removed : counts_.removed);
+    it = record_.erase(it);
+    removed = true;
+  }
+  if (removed) {
+    if (const Status saved = SaveRecord(); !saved.ok())
+      reporter_.Notice(NoticeOf(ThumbnailNotice::Kind::kCannotRecord, {}, saved));
+  }
+  folder_.reset();
+}
+
+ThumbnailRoom::ThumbnailRoom(FileSystem& fs, std::string picture_folder,
+                             const std::string& page_path, ThumbnailReporter& reporter,
+                             MakerSource maker, unsigned threads)
+    : impl_(std::make_unique<Impl>(fs, std::move(picture_folder), page_path, reporter,
+                                   std::move(maker), threads)) {}
+
+ThumbnailRoom::~ThumbnailRoom() = default;
+
+bool ThumbnailRoom::Prepare(PageRequest& page) { return impl_->Prepare(page); }
+
+void ThumbnailRoom::RemoveStale() { impl_->RemoveStale(); }
+
+const ThumbnailCounts& ThumbnailRoom::counts() const { return impl_->counts(); }
+
+}  // namespace lumenfold
