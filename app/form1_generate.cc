@@ -1,12 +1,10 @@
 // The generate command and the page request it fills from the window.
-#include <optional>
-
 #include "form1.h"
+#include "lumenfold/album_run.h"
 #include "lumenfold/generate.h"
 #include "lumenfold/name_rules.h"
-#include "lumenfold/system_date.h"
 #include "vcl/dialogs.h"
-#include "window_generate_ui.h"
+#include "window_album_reporter.h"
 #include "window_messages.h"
 #include "window_text.h"
 
@@ -19,17 +17,11 @@ void TForm1::BitBtn4Click(vcl::TObject* /*Sender*/) {
   // Before anything can stop the command: the name shown is the name the
   // page leaves out, and the one the dialog proposes next time.
   Edit5->SetText(PathText(BareName(path)));
-  const PageRequest request = RequestFromWindow();
-  const std::optional<SystemDate> date = DateFromEnvironment();
-  // A page dated by a date nobody meant would look right and be wrong; as
-  // on the command line, it is not written, whatever was there stays.
-  if (request.StampDate && !date) {
-    vcl::ShowMessage(TextOf(kDateErrorText));
-    return;
-  }
-  WindowGenerateUi ui;
-  // Without the date option the page holds no date, and any date will do.
-  GeneratePage(path, request, ui, date.value_or(SystemDate()), Files);
+  AlbumRequest request;
+  request.page_path = path;
+  request.page = RequestFromWindow();
+  WindowAlbumReporter reporter;
+  BuildAlbum(std::move(request), Files, reporter);
 }
 
 PageRequest TForm1::RequestFromWindow() const {

@@ -4,15 +4,13 @@
 
 #include <string>
 
-#include "lumenfold/page_request.h"
-#include "lumenfold/thumbnail_room.h"
+#include "lumenfold/album_reporter.h"
 
 namespace lumenfold::cli {
 
 // "wrote trip/DSC.htm: 48 pictures, 3 other entries", and with thumbnails
 // "; thumbnails: 5 made, 43 kept, 2 removed".
-std::string SummaryText(const std::string& path, const PageRequest& page,
-                        const ThumbnailCounts* thumbnails);
+std::string SummaryText(const AlbumSummary& summary);
 
 }  // namespace lumenfold::cli
 

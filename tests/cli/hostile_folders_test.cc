@@ -129,7 +129,7 @@ TEST_F(HostileFolderTest, FolderRemovedBetweenScanAndGenerate) {
   request.Names = scan.names;
   request.FileCount = scan.file_count;
   request.OutputName = "DSC.htm";
-  struct Ui final : GenerateUi {
+  struct Ui final : AlbumReporter {
     bool ConfirmOverwrite(const std::string&) override { return true; }
     void Report(const GenerateResult& result) override { outcome = result.outcome; }
     GenerateOutcome outcome = GenerateOutcome::kDone;

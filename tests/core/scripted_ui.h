@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "lumenfold/generate.h"
+#include "lumenfold/album_reporter.h"
 
 namespace lumenfold::test {
 
-class ScriptedUi final : public GenerateUi {
+class ScriptedUi final : public AlbumReporter {
  public:
   explicit ScriptedUi(bool answer) : answer_(answer) {}
   bool ConfirmOverwrite(const std::string& path) override {

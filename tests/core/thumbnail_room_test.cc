@@ -165,7 +165,7 @@ class FakeMaker final : public ThumbnailMaker {
   int made = 0;
 };
 
-class Recorder final : public ThumbnailReporter {
+class Recorder final : public AlbumReporter {
  public:
   void Notice(const ThumbnailNotice& notice) override { notices.push_back(notice.kind); }
   void Progress(std::size_t, std::size_t) override {}

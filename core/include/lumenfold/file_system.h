@@ -42,6 +42,7 @@ struct PathInfo {
   std::uint32_t group = 0;
   std::uint64_t links = 0;  // Names of the same file, this one included.
   FileStamp stamp;
+  std::uint64_t device = 0;  // With the stamp's inode, tells one file from every other.
 };
 
 // Called with each entry's name and kind; a link counts as what it leads to.

@@ -19,6 +19,10 @@ void WritePage(PageStream& out, const PageRequest& request, const DateSource& da
 // order: every ImageEntry among the FileCount entries the page walks.
 std::vector<std::size_t> PictureEntries(const PageRequest& request);
 
+// The indexes of the entries the page links rather than shows: other pages
+// and files offered for download (the page itself and backups are not on it).
+std::vector<std::size_t> OtherEntries(const PageRequest& request);
+
 }  // namespace lumenfold
 
 #endif  // LUMENFOLD_PAGE_WRITER_H_

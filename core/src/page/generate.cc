@@ -21,7 +21,7 @@ std::string OutputPathFor(std::string_view chosen, int filter_index) {
 
 namespace {
 
-GenerateResult Finish(GenerateUi& ui, GenerateResult result) {
+GenerateResult Finish(AlbumReporter& ui, GenerateResult result) {
   if (result.outcome != GenerateOutcome::kDeclined) ui.Report(result);
   return result;
 }
@@ -64,7 +64,7 @@ bool AsksBeforeReplacing(const PathInfo& there) {
 }
 
 GenerateResult GeneratePage(const std::string& output_path, const PageRequest& request,
-                            GenerateUi& ui, const DateSource& date, FileSystem& fs) {
+                            AlbumReporter& ui, const DateSource& date, FileSystem& fs, bool ask) {
   if (request.FileCount < 1) return Finish(ui, Ended(GenerateOutcome::kNothingToProcess));
   PathInfo there;
   Status status = fs.Look(output_path, &there);
@@ -72,7 +72,7 @@ GenerateResult GeneratePage(const std::string& output_path, const PageRequest& r
   if (there.kind == FileKind::kDirectory) {
     return Finish(ui, Ended(GenerateOutcome::kOpenError, Replaceable(output_path, there)));
   }
-  if (AsksBeforeReplacing(there) && !ui.ConfirmOverwrite(output_path)) {
+  if (ask && AsksBeforeReplacing(there) && !ui.ConfirmOverwrite(output_path)) {
     return Finish(ui, Ended(GenerateOutcome::kDeclined));
   }
   status = Replaceable(output_path, there);

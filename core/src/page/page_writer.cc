@@ -86,13 +86,28 @@ void WritePage(PageStream& out, const PageRequest& request, const DateSource& da
   WriteFooter(out, request, date_text);
 }
 
-std::vector<std::size_t> PictureEntries(const PageRequest& request) {
-  std::vector<std::size_t> pictures;
+namespace {
+
+template <typename Wanted>
+std::vector<std::size_t> EntriesWhere(const PageRequest& request, const Wanted& wanted) {
+  std::vector<std::size_t> entries;
   for (std::size_t i = 0, count = EntriesToWalk(request); i < count; ++i) {
-    if (ClassifyEntry(request.Names[i], request.OutputName, request.Pictures) == EntryKind::ImageEntry)
-      pictures.push_back(i);
+    if (wanted(ClassifyEntry(request.Names[i], request.OutputName, request.Pictures)))
+      entries.push_back(i);
   }
-  return pictures;
+  return entries;
+}
+
+}  // namespace
+
+std::vector<std::size_t> PictureEntries(const PageRequest& request) {
+  return EntriesWhere(request, [](EntryKind kind) { return kind == EntryKind::ImageEntry; });
+}
+
+std::vector<std::size_t> OtherEntries(const PageRequest& request) {
+  return EntriesWhere(request, [](EntryKind kind) {
+    return kind == EntryKind::LinkedPageEntry || kind == EntryKind::DownloadEntry;
+  });
 }
 
 }  // namespace lumenfold

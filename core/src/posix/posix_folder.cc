@@ -12,7 +12,7 @@
 #include "posix/posix_stat.h"
 #include "posix/posix_write.h"
 #include "posix/posix_stale_temp_files.h"
-#include "posix/removal_on_signal.h"
+#include "posix/stop_signals.h"
 #include "names/temp_file_name.h"
 
 namespace lumenfold {

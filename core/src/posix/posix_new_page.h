@@ -8,7 +8,7 @@
 #include <string>
 
 #include "lumenfold/file_system.h"
-#include "posix/removal_on_signal.h"
+#include "posix/stop_signals.h"
 
 namespace lumenfold {
 

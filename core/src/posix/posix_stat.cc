@@ -25,6 +25,7 @@ PathInfo PathInfoOf(const struct stat& st) {
   info.links = st.st_nlink;
   info.stamp = FileStamp{static_cast<std::uint64_t>(st.st_size), st.st_ino,
                          Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
+  info.device = st.st_dev;
   return info;
 }
 

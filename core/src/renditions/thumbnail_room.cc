@@ -50,7 +50,7 @@ ThumbnailNotice NoticeOf(ThumbnailNotice::Kind kind, std::string picture, const 
 class ThumbnailRoom::Impl {
  public:
   Impl(FileSystem& fs, std::string picture_folder, const std::string& page_path,
-       ThumbnailReporter& reporter, MakerSource maker, unsigned threads)
+       AlbumReporter& reporter, MakerSource maker, unsigned threads)
       : fs_(fs),
         pictures_(std::move(picture_folder)),
         address_(ThumbnailFolderName(page_path) + "/"),
@@ -82,7 +82,7 @@ class ThumbnailRoom::Impl {
   std::string pictures_;
   std::string address_;      // The thumbnail folder as the page names it, ending in '/'.
   std::string folder_path_;  // The same, as the program reaches it.
-  ThumbnailReporter& reporter_;
+  AlbumReporter& reporter_;
   MakerSource maker_source_;
   ThumbnailMaker* maker_ = nullptr;
   unsigned threads_;
@@ -387,7 +387,7 @@ void ThumbnailRoom::Impl::RemoveStale() {
 }
 
 ThumbnailRoom::ThumbnailRoom(FileSystem& fs, std::string picture_folder,
-                             const std::string& page_path, ThumbnailReporter& reporter,
+                             const std::string& page_path, AlbumReporter& reporter,
                              MakerSource maker, unsigned threads)
     : impl_(std::make_unique<Impl>(fs, std::move(picture_folder), page_path, reporter,
                                    std::move(maker), threads)) {}

@@ -1,4 +1,4 @@
-#include "window_generate_ui.h"
+#include "window_album_reporter.h"
 
 #include "vcl/dialogs.h"
 #include "window_messages.h"
@@ -6,7 +6,11 @@
 
 namespace lumenfold {
 
-bool WindowGenerateUi::ConfirmOverwrite(const std::string& path) {
+// A page dated by a date nobody meant would look right and be wrong; as
+// on the command line, it is not written, whatever was there stays.
+void WindowAlbumReporter::DateRefused() { vcl::ShowMessage(TextOf(kDateErrorText)); }
+
+bool WindowAlbumReporter::ConfirmOverwrite(const std::string& path) {
   vcl::MessageBoxRequest question;
   question.caption = TextOf(kOverwriteCaption);
   question.text = TextOf(OverwriteQuestion(path));
@@ -17,7 +21,7 @@ bool WindowGenerateUi::ConfirmOverwrite(const std::string& path) {
   return vcl::MessageBox(question) == vcl::TModalResult::Yes;
 }
 
-void WindowGenerateUi::Report(const GenerateResult& result) {
+void WindowAlbumReporter::Report(const GenerateResult& result) {
   // The fixed texts are what the user knows; the system's reason would be
   // a second language in the same box.
   vcl::ShowMessage(TextOf(MessageText(result.outcome)));

@@ -1,6 +1,7 @@
-// Removing a half-made file when the user interrupts the program.
-#ifndef LUMENFOLD_CORE_SRC_REMOVAL_ON_SIGNAL_H_
-#define LUMENFOLD_CORE_SRC_REMOVAL_ON_SIGNAL_H_
+// The signals that stop a run, and what the program does when one arrives
+// while it writes: hold them off, or remove a half-made file first.
+#ifndef LUMENFOLD_CORE_SRC_POSIX_STOP_SIGNALS_H_
+#define LUMENFOLD_CORE_SRC_POSIX_STOP_SIGNALS_H_
 
 #include <csignal>
 #include <string>
@@ -36,4 +37,4 @@ class RemovalOnSignal {
 
 }  // namespace lumenfold
 
-#endif  // LUMENFOLD_CORE_SRC_REMOVAL_ON_SIGNAL_H_
+#endif  // LUMENFOLD_CORE_SRC_POSIX_STOP_SIGNALS_H_

@@ -1,21 +1,7 @@
-#include "terminal_thumbnail_reporter.h"
-
-#include <unistd.h>
-
-#include <csignal>
-#include <cstdlib>
-
-#include "cli_messages.h"
+#include "notice_text.h"
 
 namespace lumenfold::thumbs {
 namespace {
-
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-// The signal that asked to stop; 0 while none did.
-volatile std::sig_atomic_t g_stop_signal = 0;
-
-extern "C" void AskToStop(int signal_number) { g_stop_signal = signal_number; }
 
 // "a.jpg is not a regular file", "open a.jpg: Permission denied", ...
 std::string StatusText(const Status& status) {
@@ -87,51 +73,6 @@ std::string NoticeText(const ThumbnailNotice& notice) {
       return "cannot remove " + StatusText(notice.status);
   }
   return {};
-}
-
-TerminalThumbnailReporter::TerminalThumbnailReporter(std::FILE* err, bool quiet)
-    : err_(err), quiet_(quiet), progress_(err, !quiet && isatty(fileno(err))) {}
-
-StopOnSignal::StopOnSignal() {
-  struct sigaction action {};
-  action.sa_handler = AskToStop;
-  for (int i = 0; i < 3; ++i) {
-    struct sigaction previous {};
-    if (sigaction(kStopSignals[i], nullptr, &previous) != 0) continue;
-    if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_IGN) continue;
-    installed_[i] = sigaction(kStopSignals[i], &action, nullptr) == 0;
-  }
-}
-
-StopOnSignal::~StopOnSignal() {
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  for (int i = 0; i < 3; ++i)
-    if (installed_[i]) sigaction(kStopSignals[i], &default_action, nullptr);
-}
-
-void TerminalThumbnailReporter::Notice(const ThumbnailNotice& notice) {
-  if (!quiet_) cli::PrintWarning(err_, NoticeText(notice));
-}
-
-void TerminalThumbnailReporter::Progress(std::size_t done, std::size_t total) {
-  if (!started_) {
-    progress_.Start(total);
-    started_ = true;
-  }
-  progress_.Show(done);
-}
-
-void TerminalThumbnailReporter::ProgressEnd() { progress_.Clear(); }
-
-bool TerminalThumbnailReporter::StopRequested() { return g_stop_signal != 0; }
-
-void StopOnSignal::EndAsSignalled() {
-  const int signal_number = g_stop_signal != 0 ? g_stop_signal : SIGTERM;
-  std::fflush(stderr);
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
-  std::_Exit(128 + signal_number);
 }
 
 }  // namespace lumenfold::thumbs

@@ -1,0 +1,120 @@
+// What an album run tells its front end, and the one question it asks. The
+// core never words a message: each front end says these in its own words,
+// or not at all.
+#ifndef LUMENFOLD_ALBUM_REPORTER_H_
+#define LUMENFOLD_ALBUM_REPORTER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "lumenfold/page_charset.h"
+#include "lumenfold/status.h"
+#include "lumenfold/thumbnail_maker.h"
+
+namespace lumenfold {
+
+enum class GenerateOutcome {
+  kNothingToProcess,  // The list holds nothing; no file was touched.
+  kDeclined,          // The page exists and the user kept it.
+  kOpenError,         // The page could not be created or replaced.
+  kWriteError,        // Writing failed; the old page, if any, is kept.
+  kDone,              // The page is written whole.
+};
+
+// How writing the page ended.
+struct GenerateResult {
+  GenerateOutcome outcome = GenerateOutcome::kDone;
+  Status status;  // What failed, for an open or write error.
+  // What changed hands when a page replaced a file (kDone only):
+  std::uint64_t other_links = 0;  // Other names of the old file; they keep the old page.
+  bool owner_lost = false;        // The old file's owner or group could not be kept.
+  Status folder_sync;             // The page is in place, but its folder could not be synced.
+};
+
+// Something the user should know about the renditions (thumbnails and view
+// copies) of the album.
+struct ThumbnailNotice {
+  enum class Kind {
+    kNoFolder,          // `status`: the thumbnail folder cannot be used; no thumbnails.
+    kNoMaker,           // `problem.detail`: the image library could not be started; no thumbnails.
+    kCannotRecord,      // `status`: the record cannot be written; nothing new is made.
+    kRecordUnread,      // `status`: the record cannot be read; its files are left alone.
+    kRecordEntries,     // `count` entries of the record `file` name no file of the folder: ignored.
+    kNotOurs,           // `picture`'s rendition name `file` holds a file the program did not make.
+    kNoPicture,         // `picture` cannot be read (`status`).
+    kCannotDecode,      // `picture`: `problem`.
+    kCannotWrite,       // `picture`'s rendition cannot be written (`status`).
+    kCannotRemove,      // `status`: a rendition no longer named cannot be removed.
+  };
+  Kind kind = Kind::kCannotDecode;
+  std::string picture;
+  std::string file;
+  Status status;
+  PictureProblem problem;
+  std::size_t count = 0;
+  bool view = false;  // About `picture`'s view copy rather than its thumbnail.
+};
+
+// What a run did with the renditions.
+struct ThumbnailCounts {
+  std::size_t made = 0;     // Made by this run.
+  std::size_t kept = 0;     // Already there, made from the picture as it is.
+  std::size_t removed = 0;  // Made by an earlier run for a picture no longer on the page.
+  // The same for the view copies of pictures browsers do not display.
+  std::size_t views_made = 0;
+  std::size_t views_kept = 0;
+  std::size_t views_removed = 0;
+  bool operator==(const ThumbnailCounts&) const = default;
+};
+
+// What a finished run wrote.
+struct AlbumSummary {
+  std::string page_path;
+  std::size_t pictures = 0;       // Entries the page shows as pictures.
+  std::size_t other_entries = 0;  // Pages it links and files it offers for download.
+  std::optional<ThumbnailCounts> renditions;  // When the run made renditions.
+  PageCharset charset;  // Of the page as written; its texts live as long as the call.
+};
+
+// Every method but the question has a default that says nothing, so a
+// front end words only what it shows.
+class AlbumReporter {
+ public:
+  virtual ~AlbumReporter() = default;
+
+  // The pictures' folder could not be read, or only in part; nothing is written.
+  virtual void ScanFailed(const Status& status) { (void)status; }
+  // The page is to be dated, and the environment names no date anybody can
+  // mean (SOURCE_DATE_EPOCH); nothing is written.
+  virtual void DateRefused() {}
+  // The page goes into another folder than the pictures', so its links,
+  // which name files of its own folder, miss them. Told before any question.
+  virtual void PageElsewhere() {}
+  // Whether the file at `path` may be replaced; No unless answered.
+  virtual bool ConfirmOverwrite(const std::string& path) {
+    (void)path;
+    return false;
+  }
+  // How writing the page ended; told once, unless the user declined.
+  virtual void Report(const GenerateResult& result) { (void)result; }
+
+  virtual void Notice(const ThumbnailNotice& notice) { (void)notice; }
+  // `done` of `total` renditions made; from the calling thread, now and then.
+  virtual void Progress(std::size_t done, std::size_t total) {
+    (void)done;
+    (void)total;
+  }
+  virtual void ProgressEnd() {}
+  // True once the user asked the run to stop: renditions begun are finished
+  // and recorded, no other is begun, and no page is written.
+  virtual bool StopRequested() { return false; }
+
+  // The page is in place and what went stale is removed.
+  virtual void Finished(const AlbumSummary& summary) { (void)summary; }
+};
+
+}  // namespace lumenfold
+
+#endif  // LUMENFOLD_ALBUM_REPORTER_H_

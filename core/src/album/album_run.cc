@@ -1,0 +1,113 @@
+#include "lumenfold/album_run.h"
+
+#include <optional>
+
+#include "lumenfold/folder_scan.h"
+#include "lumenfold/generate.h"
+#include "lumenfold/name_rules.h"
+#include "lumenfold/page_charset.h"
+#include "lumenfold/page_writer.h"
+#include "lumenfold/stop_signals.h"
+#include "lumenfold/system_date.h"
+
+namespace lumenfold {
+namespace {
+
+// Both name folders, and not the same one: judged by device and inode, not
+// by text, so "." and the folder's own path, or a link to it, are the same.
+// Nothing is known, and so nothing said, when either cannot be looked at.
+bool AreOtherFolders(FileSystem& fs, const std::string& a, const std::string& b) {
+  PathInfo a_info;
+  PathInfo b_info;
+  if (!fs.LookThrough(a.empty() ? "." : a, &a_info).ok() ||
+      !fs.LookThrough(b.empty() ? "." : b, &b_info).ok())
+    return false;
+  if (a_info.kind != FileKind::kDirectory || b_info.kind != FileKind::kDirectory) return false;
+  return a_info.device != b_info.device || a_info.stamp.inode != b_info.stamp.inode;
+}
+
+// Whether writing the page would ask before replacing what is at `path`.
+bool PageExists(FileSystem& fs, const std::string& path) {
+  PathInfo info;
+  return fs.Look(path, &info).ok() && AsksBeforeReplacing(info);
+}
+
+// The page's date, taken once so that what is told of the page judges the
+// very date it holds; nothing when the environment asks for a date nobody
+// can mean, as a page with some other date would look right and be wrong.
+std::optional<FixedDate> PageDate(const PageRequest& page) {
+  if (!page.StampDate) return FixedDate(std::string());
+  const std::optional<SystemDate> date = DateFromEnvironment();
+  if (!date) return std::nullopt;
+  return FixedDate(date->ShortDate());
+}
+
+AlbumResult Ended(AlbumOutcome outcome) { return AlbumResult{outcome, GenerateOutcome::kDone}; }
+
+// Makes the renditions and points the page at them. False when the user
+// asked to stop.
+bool MakeRenditions(const AlbumRequest& request, PageRequest& page, ThumbnailRoom& room) {
+  std::optional<StopOnSignal> stop;
+  if (request.stop_on_signal) stop.emplace();
+  return room.Prepare(page);
+}
+
+AlbumSummary SummaryOf(const AlbumRequest& request, const PageRequest& page,
+                       const std::string& date_text) {
+  AlbumSummary summary;
+  summary.page_path = request.page_path;
+  summary.pictures = PictureEntries(page).size();
+  summary.other_entries = OtherEntries(page).size();
+  summary.charset = InspectPageCharset(page, date_text);
+  return summary;
+}
+
+}  // namespace
+
+AlbumResult BuildAlbum(AlbumRequest request, FileSystem& fs, AlbumReporter& reporter) {
+  PageRequest& page = request.page;
+  if (request.scan != nullptr) {
+    ScanResult scan = ScanFolder(request.folder, *request.scan, fs);
+    if (!scan.status.ok()) {
+      reporter.ScanFailed(scan.status);
+      return Ended(AlbumOutcome::kScanFailed);
+    }
+    page.Names = std::move(scan.names);
+    page.FileCount = scan.file_count;
+  }
+  if (page.OutputName.empty()) page.OutputName = std::string(BareName(request.page_path));
+  const std::optional<FixedDate> date = PageDate(page);
+  if (!date) {
+    reporter.DateRefused();
+    return Ended(AlbumOutcome::kDateRefused);
+  }
+  const bool listed = page.FileCount > 0;
+  if (request.scan != nullptr && listed &&
+      AreOtherFolders(fs, std::string(FolderPart(request.page_path)), request.folder))
+    reporter.PageElsewhere();
+
+  bool ask = request.ask;
+  std::optional<ThumbnailRoom> room;
+  if (request.renditions && listed) {
+    // Asked before the long part of the job rather than after it.
+    if (ask && PageExists(fs, request.page_path)) {
+      if (!reporter.ConfirmOverwrite(request.page_path)) return Ended(AlbumOutcome::kDeclined);
+      ask = false;
+    }
+    room.emplace(fs, request.folder, request.page_path, reporter, request.maker, request.threads);
+    if (!MakeRenditions(request, page, *room)) return Ended(AlbumOutcome::kStopped);
+  }
+  const GenerateResult written = GeneratePage(request.page_path, page, reporter, *date, fs, ask);
+  if (written.outcome == GenerateOutcome::kDeclined) return Ended(AlbumOutcome::kDeclined);
+  if (written.outcome != GenerateOutcome::kDone) return {AlbumOutcome::kPageFailed, written.outcome};
+  const std::string date_text = date->ShortDate();
+  AlbumSummary summary = SummaryOf(request, page, date_text);
+  if (room) {
+    room->RemoveStale();
+    summary.renditions = room->counts();
+  }
+  reporter.Finished(summary);
+  return Ended(AlbumOutcome::kDone);
+}
+
+}  // namespace lumenfold
