@@ -92,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(lazy == std::string::npos || request.LazyThumbnails);
     Check(lazy == std::string::npos || page.rfind("<TR>", lazy) != page.find("<TR>"));
   }
-  const std::size_t walked = lumenfold::EntriesToWalk(request);
+  const std::size_t walked =
+      std::min(request.Names.size(), static_cast<std::size_t>(std::max(request.FileCount, 0)));
   for (std::size_t i = 0; i < walked; ++i) {
     const std::string& name = request.Names[i];
     if (lumenfold::ClassifyEntry(name, request.OutputName, request.Pictures) ==

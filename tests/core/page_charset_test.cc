@@ -144,8 +144,9 @@ TEST(PageCharset, AddressesKeepHighBytesOnlyForUtf8NamesOnAMarkedPage) {
   // after a page beyond ASCII is escaped in it.
   PageRequest request = RequestWith({"a.jpg"});
   request.SizeIndex = 1;
-  request.ThumbnailSources = {"\xE8\xA1\xA8_thumbs/a.jpg.jpg"};
-  EXPECT_NE(RenderPage(request).find("SRC=\"%E8%A1%A8_thumbs/a.jpg.jpg\""), std::string::npos);
+  PageEntries entries = ListEntries(request);
+  entries[0].image = "\xE8\xA1\xA8_thumbs/a.jpg.jpg";
+  EXPECT_NE(RenderPage(request, entries).find("SRC=\"%E8%A1%A8_thumbs/a.jpg.jpg\""), std::string::npos);
 }
 
 TEST(PageCharset, TheMarkIsTheOnlyByteAdded) {

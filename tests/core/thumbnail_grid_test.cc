@@ -114,9 +114,12 @@ TEST(WriteThumbnailGrid, OnlyAddressesEscapeWhatWouldMisleadTheLink) {
 
 // Thumbnail files change only what IMG SRC names, entry by entry; an entry
 // without one keeps the picture, and the full-size table ignores them.
-TEST(WriteThumbnailGrid, ThumbnailSourcesChangeOnlyTheImgSrc) {
+TEST(WriteThumbnailGrid, ThumbnailImagesChangeOnlyTheImgSrc) {
   PageRequest request = Grid({"a.jpg", "x.bak", "b\"c.gif", "d.jpg", "z.zip"}, 2);
-  request.ThumbnailSources = {"DSC_thumbs/a.jpg.jpg", "unused", "DSC_thumbs/b\"c.gif.jpg", ""};
+  PageEntries entries = ListEntries(request);
+  entries[0].image = "DSC_thumbs/a.jpg.jpg";
+  entries[1].image = "unused";
+  entries[2].image = "DSC_thumbs/b\"c.gif.jpg";
   const std::string a =
       "<TD><A HREF=\"a.jpg\"><IMG SRC=\"DSC_thumbs/a.jpg.jpg\" ALT=\"a.jpg\"" + CellEnd(2);
   const std::string b =
@@ -124,29 +127,28 @@ TEST(WriteThumbnailGrid, ThumbnailSourcesChangeOnlyTheImgSrc) {
       "ALT=\"b&quot;c.gif\"" +
       CellEnd(2);
   EXPECT_EQ(
-      RenderRows(request),
+      RenderRows(request, entries),
       Crlf(Pair(a + b, NameCell("a.jpg", 2) + NameCell("b&quot;c.gif", 2)) +
            Pair(Thumb("d.jpg", 2) + Link("Down Load", "z.zip", 2), NameCell("d.jpg", 2) + kBlank)));
   PageRequest full = request;
   full.SizeIndex = 0;
-  PageRequest plain = full;
-  plain.ThumbnailSources.clear();
-  EXPECT_EQ(test::RenderPage(full), test::RenderPage(plain));
+  EXPECT_EQ(test::RenderPage(full, entries), test::RenderPage(full));
 }
 
 // A copy's link replaces the picture's HREF alone; below the first row the
 // pictures load as they are scrolled to, skipped names taking no row.
-TEST(WriteThumbnailGrid, LinkTargetsAndLazyRowsChangeOnlyTheirAttributes) {
+TEST(WriteThumbnailGrid, LinksAndLazyRowsChangeOnlyTheirAttributes) {
   PageRequest request = Grid({"x.bak", "a.heic", "b.jpg", "z.zip", "c.png"}, 2);
   request.Pictures = PictureSet::kPhotos;
-  request.LinkTargets = {"", "DSC_thumbs/a.heic.view.jpg"};
   request.LazyThumbnails = true;
+  PageEntries entries = ListEntries(request);
+  entries[1].link = "DSC_thumbs/a.heic.view.jpg";
   const std::string a =
       "<TD><A HREF=\"DSC_thumbs/a.heic.view.jpg\"><IMG SRC=\"a.heic\" ALT=\"a.heic\"" +
       CellEnd(2);
   const std::string c =
       "<TD><A HREF=\"c.png\"><IMG SRC=\"c.png\" ALT=\"c.png\" loading=\"lazy\"" + CellEnd(2);
-  EXPECT_EQ(RenderRows(request),
+  EXPECT_EQ(RenderRows(request, entries),
             Crlf(Pair(a + Thumb("b.jpg", 2), NameCell("a.heic", 2) + NameCell("b.jpg", 2)) +
                  Pair(Link("Down Load", "z.zip", 2) + c, kBlank + NameCell("c.png", 2))));
 }

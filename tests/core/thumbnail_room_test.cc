@@ -192,7 +192,8 @@ class ThumbnailRoomTest : public ::testing::Test {
   bool Run(bool page_written = true) {
     ThumbnailRoom room(fs_, "/p/", "/p/DSC.htm", reporter_, [this](std::string*) { return &maker_; },
                        2);
-    const bool finished = room.Prepare(page_);
+    entries_ = ListEntries(page_);
+    const bool finished = room.Prepare(page_, entries_);
     if (finished && page_written) room.RemoveStale();
     counts_ = room.counts();
     return finished;
@@ -200,13 +201,24 @@ class ThumbnailRoomTest : public ::testing::Test {
 
   // Every thumbnail the page names is there, whole, made from its picture.
   void ExpectPageShowsWholeThumbnails() {
-    for (std::size_t i = 0; i < page_.Names.size(); ++i) {
-      const std::string& source = page_.ThumbnailSources[i];
-      if (source.empty()) continue;
-      EXPECT_EQ(fs_.Contents("/p/" + source), "thumb of " + *fs_.Contents("/p/" + page_.Names[i]))
-          << source;
+    for (const PageEntry& entry : entries_) {
+      if (entry.image.empty()) continue;
+      EXPECT_EQ(fs_.Contents("/p/" + entry.image), "thumb of " + *fs_.Contents("/p/" + entry.name))
+          << entry.image;
     }
     EXPECT_EQ(fs_.open_files(), 0);
+  }
+
+  // What each entry's IMG SRC, or its link, names instead of the picture.
+  std::vector<std::string> Images() const {
+    std::vector<std::string> images;
+    for (const PageEntry& entry : entries_) images.push_back(entry.image);
+    return images;
+  }
+  std::vector<std::string> Links() const {
+    std::vector<std::string> links;
+    for (const PageEntry& entry : entries_) links.push_back(entry.link);
+    return links;
   }
 
   ThumbnailRecord RecordInFolder() {
@@ -219,6 +231,7 @@ class ThumbnailRoomTest : public ::testing::Test {
   FakeMaker maker_;
   Recorder reporter_;
   PageRequest page_;
+  PageEntries entries_;  // Of the last run.
   ThumbnailCounts counts_;  // Of the last run.
 };
 
@@ -262,7 +275,7 @@ TEST_F(ThumbnailRoomTest, CountsWhatEachRunMadeKeptAndRemoved) {
 TEST_F(ThumbnailRoomTest, MakesOnlyWhatChangedAndRemovesOnlyItsOwn) {
   ASSERT_TRUE(Run());
   EXPECT_EQ(maker_.made, 3);
-  EXPECT_EQ(page_.ThumbnailSources,
+  EXPECT_EQ(Images(),
             (std::vector<std::string>{"DSC_thumbs/a.jpg.jpg", "DSC_thumbs/b.jpg.jpg",
                                       "DSC_thumbs/c.gif.jpg"}));
   ExpectPageShowsWholeThumbnails();
@@ -295,9 +308,9 @@ TEST_F(ThumbnailRoomTest, PhotosBrowsersDoNotShowAreLinkedThroughTheirViewCopies
   page_.FileCount = 4;
   page_.Pictures = PictureSet::kPhotos;
   ASSERT_TRUE(Run());
-  EXPECT_EQ(page_.LinkTargets, (std::vector<std::string>{"", "DSC_thumbs/h.heic.view.jpg",
+  EXPECT_EQ(Links(), (std::vector<std::string>{"", "DSC_thumbs/h.heic.view.jpg",
                                                          "DSC_thumbs/t.TIF.view.jpg", ""}));
-  EXPECT_EQ(page_.ThumbnailSources[3], "");
+  EXPECT_EQ(Images()[3], "");
   ExpectPageShowsWholeThumbnails();
   EXPECT_EQ(fs_.Contents("/p/DSC_thumbs/h.heic.view.jpg"), "view of H");
   EXPECT_EQ(reporter_.notices, std::vector<ThumbnailNotice::Kind>{ThumbnailNotice::Kind::kCannotDecode});
@@ -326,7 +339,7 @@ TEST_F(ThumbnailRoomTest, WhatTheProgramDidNotMakeIsLeftAlone) {
   EXPECT_EQ(fs_.Info("/p/DSC_thumbs/b.jpg.jpg").kind, FileKind::kOther);
   EXPECT_EQ(fs_.Contents("/p/a.jpg"), "A");
   EXPECT_EQ(fs_.Contents("/p/c.gif"), "C");
-  EXPECT_EQ(page_.ThumbnailSources,
+  EXPECT_EQ(Images(),
             (std::vector<std::string>{"", "", "DSC_thumbs/c.gif.jpg"}));
   using Kind = ThumbnailNotice::Kind;
   EXPECT_EQ(reporter_.notices, (std::vector<Kind>{Kind::kRecordEntries, Kind::kNotOurs, Kind::kNotOurs}));
@@ -337,7 +350,7 @@ TEST_F(ThumbnailRoomTest, AFolderOrRecordThatIsNoneIsNotUsed) {
   fs_.AddFolder("/elsewhere");
   ASSERT_TRUE(Run());
   EXPECT_EQ(fs_.Names("/elsewhere"), std::vector<std::string>{});
-  EXPECT_EQ(page_.ThumbnailSources, std::vector<std::string>(3));
+  EXPECT_EQ(Images(), std::vector<std::string>(3));
   EXPECT_EQ(reporter_.notices, std::vector<ThumbnailNotice::Kind>{ThumbnailNotice::Kind::kNoFolder});
 }
 
@@ -346,7 +359,7 @@ TEST_F(ThumbnailRoomTest, PicturesThatAreNoneGetNoThumbnail) {
   fs_.AddLink("/p/b.jpg", "/nowhere");
   fs_.AddFile("/p/c.gif", "broken");
   ASSERT_TRUE(Run());
-  EXPECT_EQ(page_.ThumbnailSources, std::vector<std::string>(3));
+  EXPECT_EQ(Images(), std::vector<std::string>(3));
   using Kind = ThumbnailNotice::Kind;
   EXPECT_EQ(reporter_.notices,
             (std::vector<Kind>{Kind::kNoPicture, Kind::kNoPicture, Kind::kCannotDecode}));
@@ -393,7 +406,7 @@ TEST_F(ThumbnailRoomTest, EachFailingStepLeavesAPageThatShowsWhatItNames) {
     ExpectPageShowsWholeThumbnails();
     fs_.faults.step = nullptr;
     ASSERT_TRUE(Run());
-    EXPECT_EQ(page_.ThumbnailSources,
+    EXPECT_EQ(Images(),
               (std::vector<std::string>{"DSC_thumbs/a.jpg.jpg", "DSC_thumbs/b.jpg.jpg"}));
     ExpectPageShowsWholeThumbnails();
     EXPECT_FALSE(fs_.Contents("/p/DSC_thumbs/c.gif.jpg"));

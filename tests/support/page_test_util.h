@@ -82,16 +82,28 @@ inline std::string AddressAsWritten(std::string_view name, bool read_as_utf8 = t
   return out;
 }
 
-inline std::string RenderPage(const PageRequest& request, std::string_view date = "12/11/26") {
+inline std::string RenderPage(const PageRequest& request, const PageEntries& entries,
+                              std::string_view date = "12/11/26") {
   std::string page;
   StringSink sink(&page);
   PageStream out(sink);
-  WritePage(out, request, FixedDate(std::string(date)));
+  WritePage(out, request, entries, FixedDate(std::string(date)));
   out.Flush();
   return page;
 }
 
+inline std::string RenderPage(const PageRequest& request, std::string_view date = "12/11/26") {
+  return RenderPage(request, ListEntries(request), date);
+}
+
 // The rows between the table tag and "</TABLE>", as the page holds them.
+inline std::string RenderRows(const PageRequest& request, const PageEntries& entries) {
+  const std::string page = RenderPage(request, entries);
+  const std::size_t table = page.find("<TABLE");
+  const std::size_t begin = page.find("\r\n", table) + 2;
+  return page.substr(begin, page.find("</TABLE>\r\n") - begin);
+}
+
 inline std::string RenderRows(const PageRequest& request) {
   const std::string page = RenderPage(request);
   const std::size_t table = page.find("<TABLE");

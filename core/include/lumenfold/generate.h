@@ -10,6 +10,7 @@
 #include "lumenfold/album_reporter.h"
 #include "lumenfold/date_source.h"
 #include "lumenfold/file_system.h"
+#include "lumenfold/page_entry.h"
 #include "lumenfold/page_request.h"
 #include "lumenfold/status.h"
 
@@ -42,6 +43,12 @@ bool AsksBeforeReplacing(const PathInfo& there);
 GenerateResult GeneratePage(const std::string& output_path, const PageRequest& request,
                             AlbumReporter& reporter, const DateSource& date, FileSystem& fs,
                             bool ask = true);
+
+// The same, for the request's entries as listed (ListEntries) and given
+// their renditions.
+GenerateResult GeneratePage(const std::string& output_path, const PageRequest& request,
+                            const PageEntries& entries, AlbumReporter& reporter,
+                            const DateSource& date, FileSystem& fs, bool ask);
 
 }  // namespace lumenfold
 

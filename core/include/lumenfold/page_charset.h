@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 
+#include "lumenfold/page_entry.h"
 #include "lumenfold/page_request.h"
 
 namespace lumenfold {
@@ -43,6 +44,10 @@ struct PageCharset {
 // ASCII): the typed texts, `date_text` (empty when no date is stamped) and
 // every name the tables show. Reads nothing else; writes nothing.
 PageCharset InspectPageCharset(const PageRequest& request, std::string_view date_text);
+
+// The same for the request's entries as listed (ListEntries).
+PageCharset InspectPageCharset(const PageRequest& request, const PageEntries& entries,
+                               std::string_view date_text);
 
 }  // namespace lumenfold
 

@@ -28,13 +28,6 @@ struct PageRequest {
   bool Spacious = false;
   bool HideNames = false;
   bool StampDate = false;
-  // Where a thumbnail cell's IMG SRC points instead of the picture, per entry
-  // of Names (an address relative to the page). A missing or empty entry
-  // names the picture itself, as the page always has.
-  std::vector<std::string> ThumbnailSources;
-  // Where a thumbnail cell's link points instead of the picture, per entry,
-  // as ThumbnailSources: a copy browsers display of one they do not.
-  std::vector<std::string> LinkTargets;
   // Thumbnails below the first row load as they come into view, so that a
   // long album does not fetch what nobody has scrolled to.
   bool LazyThumbnails = false;

@@ -2,10 +2,8 @@
 #ifndef LUMENFOLD_PAGE_WRITER_H_
 #define LUMENFOLD_PAGE_WRITER_H_
 
-#include <cstddef>
-#include <vector>
-
 #include "lumenfold/date_source.h"
+#include "lumenfold/page_entry.h"
 #include "lumenfold/page_request.h"
 #include "lumenfold/page_stream.h"
 
@@ -15,13 +13,10 @@ namespace lumenfold {
 // (the caller flushes). `date` is asked only when the request stamps the date.
 void WritePage(PageStream& out, const PageRequest& request, const DateSource& date);
 
-// The indexes into request.Names of the pictures the page shows, in page
-// order: every ImageEntry among the FileCount entries the page walks.
-std::vector<std::size_t> PictureEntries(const PageRequest& request);
-
-// The indexes of the entries the page links rather than shows: other pages
-// and files offered for download (the page itself and backups are not on it).
-std::vector<std::size_t> OtherEntries(const PageRequest& request);
+// The same, for the request's entries as listed (ListEntries) and given
+// their renditions.
+void WritePage(PageStream& out, const PageRequest& request, const PageEntries& entries,
+               const DateSource& date);
 
 }  // namespace lumenfold
 

@@ -17,6 +17,7 @@
 
 #include "lumenfold/album_reporter.h"
 #include "lumenfold/file_system.h"
+#include "lumenfold/page_entry.h"
 #include "lumenfold/page_request.h"
 #include "lumenfold/status.h"
 #include "lumenfold/thumbnail_maker.h"
@@ -37,15 +38,15 @@ class ThumbnailRoom {
   ThumbnailRoom& operator=(const ThumbnailRoom&) = delete;
   ~ThumbnailRoom();
 
-  // Makes every thumbnail of the page's pictures that is missing or not made
-  // from the picture, box and background as they are, and points each
-  // picture's cell at its thumbnail. A picture that gets none keeps the
+  // Makes every thumbnail of the page's pictures (the picture entries of
+  // `entries`) that is missing or not made from the picture, box and
+  // background as they are, and points each picture's entry at its thumbnail. A picture that gets none keeps the
   // picture itself in its cell, with a notice. Where photos are pictures,
   // one that browsers do not display also gets a view copy, made and kept
   // the same way, and its link points at that. Removes nothing. False when
   // the user asked to stop: what was made is recorded, and the page should
   // not be written.
-  bool Prepare(PageRequest& page);
+  bool Prepare(const PageRequest& page, PageEntries& entries);
 
   // Once the page is in place: removes the thumbnails the program made that
   // the page no longer names, and lets another run have the folder.

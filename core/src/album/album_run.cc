@@ -6,7 +6,7 @@
 #include "lumenfold/generate.h"
 #include "lumenfold/name_rules.h"
 #include "lumenfold/page_charset.h"
-#include "lumenfold/page_writer.h"
+#include "lumenfold/page_entry.h"
 #include "lumenfold/stop_signals.h"
 #include "lumenfold/system_date.h"
 
@@ -46,19 +46,20 @@ AlbumResult Ended(AlbumOutcome outcome) { return AlbumResult{outcome, GenerateOu
 
 // Makes the renditions and points the page at them. False when the user
 // asked to stop.
-bool MakeRenditions(const AlbumRequest& request, PageRequest& page, ThumbnailRoom& room) {
+bool MakeRenditions(const AlbumRequest& request, PageEntries& entries, ThumbnailRoom& room) {
   std::optional<StopOnSignal> stop;
   if (request.stop_on_signal) stop.emplace();
-  return room.Prepare(page);
+  return room.Prepare(request.page, entries);
 }
 
-AlbumSummary SummaryOf(const AlbumRequest& request, const PageRequest& page,
+AlbumSummary SummaryOf(const AlbumRequest& request, const PageEntries& entries,
                        const std::string& date_text) {
   AlbumSummary summary;
   summary.page_path = request.page_path;
-  summary.pictures = PictureEntries(page).size();
-  summary.other_entries = OtherEntries(page).size();
-  summary.charset = InspectPageCharset(page, date_text);
+  summary.pictures = CountEntries(entries, EntryKind::ImageEntry);
+  summary.other_entries = CountEntries(entries, EntryKind::LinkedPageEntry) +
+                          CountEntries(entries, EntryKind::DownloadEntry);
+  summary.charset = InspectPageCharset(request.page, entries, date_text);
   return summary;
 }
 
@@ -81,6 +82,7 @@ AlbumResult BuildAlbum(AlbumRequest request, FileSystem& fs, AlbumReporter& repo
     reporter.DateRefused();
     return Ended(AlbumOutcome::kDateRefused);
   }
+  PageEntries entries = ListEntries(page);
   const bool listed = page.FileCount > 0;
   if (request.scan != nullptr && listed &&
       AreOtherFolders(fs, std::string(FolderPart(request.page_path)), request.folder))
@@ -95,13 +97,14 @@ AlbumResult BuildAlbum(AlbumRequest request, FileSystem& fs, AlbumReporter& repo
       ask = false;
     }
     room.emplace(fs, request.folder, request.page_path, reporter, request.maker, request.threads);
-    if (!MakeRenditions(request, page, *room)) return Ended(AlbumOutcome::kStopped);
+    if (!MakeRenditions(request, entries, *room)) return Ended(AlbumOutcome::kStopped);
   }
-  const GenerateResult written = GeneratePage(request.page_path, page, reporter, *date, fs, ask);
+  const GenerateResult written =
+      GeneratePage(request.page_path, page, entries, reporter, *date, fs, ask);
   if (written.outcome == GenerateOutcome::kDeclined) return Ended(AlbumOutcome::kDeclined);
   if (written.outcome != GenerateOutcome::kDone) return {AlbumOutcome::kPageFailed, written.outcome};
   const std::string date_text = date->ShortDate();
-  AlbumSummary summary = SummaryOf(request, page, date_text);
+  AlbumSummary summary = SummaryOf(request, entries, date_text);
   if (room) {
     room->RemoveStale();
     summary.renditions = room->counts();

@@ -28,11 +28,10 @@ void WriteLinkRows(PageStream& out, const PageRequest& request, EntryKind kind,
 
 }  // namespace
 
-void WriteFullSizeTable(PageStream& out, const PageRequest& request) {
-  const std::size_t count = EntriesToWalk(request);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string_view name = request.Names[i];
-    switch (const EntryKind kind = ClassifyEntry(name, request.OutputName, request.Pictures)) {
+void WriteFullSizeTable(PageStream& out, const PageRequest& request, const PageEntries& entries) {
+  for (const PageEntry& entry : entries) {
+    const std::string_view name = entry.name;
+    switch (const EntryKind kind = entry.kind) {
       case EntryKind::SkippedEntry:
         break;
       case EntryKind::ImageEntry:

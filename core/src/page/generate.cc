@@ -65,6 +65,12 @@ bool AsksBeforeReplacing(const PathInfo& there) {
 
 GenerateResult GeneratePage(const std::string& output_path, const PageRequest& request,
                             AlbumReporter& ui, const DateSource& date, FileSystem& fs, bool ask) {
+  return GeneratePage(output_path, request, ListEntries(request), ui, date, fs, ask);
+}
+
+GenerateResult GeneratePage(const std::string& output_path, const PageRequest& request,
+                            const PageEntries& entries, AlbumReporter& ui, const DateSource& date,
+                            FileSystem& fs, bool ask) {
   if (request.FileCount < 1) return Finish(ui, Ended(GenerateOutcome::kNothingToProcess));
   PathInfo there;
   Status status = fs.Look(output_path, &there);
@@ -79,7 +85,7 @@ GenerateResult GeneratePage(const std::string& output_path, const PageRequest& r
   if (!status.ok()) return Finish(ui, Ended(GenerateOutcome::kOpenError, status));
 
   std::unique_ptr<NewPage> page;
-  const auto write = [&](PageStream& out) { WritePage(out, request, date); };
+  const auto write = [&](PageStream& out) { WritePage(out, request, entries, date); };
   status = WritePageFile(fs, output_path, there, write, &page);
   if (!status.ok()) return Finish(ui, Ended(OutcomeOfFailure(status), status));
   GenerateResult done = Ended(GenerateOutcome::kDone);

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "lumenfold/entry_kind.h"
-#include "page/table_cells.h"
 #include "names/utf8_text.h"
 
 namespace lumenfold {
@@ -47,16 +45,17 @@ void InspectName(PageCharset& charset, std::string_view name) {
 // Every inserted text stands between ASCII literals, so the page is UTF-8
 // exactly when each of its texts is. Skipped names are not on the page.
 PageCharset InspectPageCharset(const PageRequest& request, std::string_view date_text) {
+  return InspectPageCharset(request, ListEntries(request), date_text);
+}
+
+PageCharset InspectPageCharset(const PageRequest& request, const PageEntries& entries,
+                               std::string_view date_text) {
   PageCharset charset;
   InspectTypedText(charset, "title", request.Title);
   InspectTypedText(charset, "wallpaper", request.Wallpaper);
   InspectTypedText(charset, "upper comment", request.UpperComment);
-  const std::size_t count = EntriesToWalk(request);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string_view name = request.Names[i];
-    if (ClassifyEntry(name, request.OutputName, request.Pictures) != EntryKind::SkippedEntry) {
-      InspectName(charset, name);
-    }
+  for (const PageEntry& entry : entries) {
+    if (entry.kind != EntryKind::SkippedEntry) InspectName(charset, entry.name);
   }
   InspectTypedText(charset, "lower comment", request.LowerComment);
   InspectTypedText(charset, "date", date_text);

@@ -1,9 +1,7 @@
 #include "lumenfold/page_writer.h"
 
 #include "page/full_size_table.h"
-#include "lumenfold/entry_kind.h"
 #include "lumenfold/page_charset.h"
-#include "page/table_cells.h"
 #include "page/thumbnail_grid.h"
 #include "names/utf8_text.h"
 
@@ -45,13 +43,13 @@ void WriteTop(PageStream& out, const PageRequest& request) {
   if (rule) out.Write("<HR>\n");
 }
 
-void WriteTable(PageStream& out, const PageRequest& request) {
+void WriteTable(PageStream& out, const PageRequest& request, const PageEntries& entries) {
   const int columns = ColumnsFor(request.SizeIndex);
   out.Write(columns == 1 ? "<CENTER>\n<TABLE>\n" : "<CENTER>\n<TABLE WIDTH=600>\n");
   if (columns == 1) {
-    WriteFullSizeTable(out, request);
+    WriteFullSizeTable(out, request, entries);
   } else {
-    WriteThumbnailGrid(out, request, columns);
+    WriteThumbnailGrid(out, request, entries, columns);
   }
   out.Write("</TABLE>\n</CENTER>\n");
 }
@@ -77,37 +75,18 @@ void WriteFooter(PageStream& out, const PageRequest& request, std::string_view d
 // The mark is decided from the texts before the first byte goes out, so the
 // page is still streamed and never held whole.
 void WritePage(PageStream& out, const PageRequest& request, const DateSource& date) {
+  WritePage(out, request, ListEntries(request), date);
+}
+
+void WritePage(PageStream& out, const PageRequest& request, const PageEntries& entries,
+               const DateSource& date) {
   const std::string date_text = request.StampDate ? date.ShortDate() : std::string();
-  const PageCharset charset = InspectPageCharset(request, date_text);
+  const PageCharset charset = InspectPageCharset(request, entries, date_text);
   out.SetReadAsUtf8(charset.NeedsByteOrderMark());
   if (charset.NeedsByteOrderMark()) out.Write(kUtf8ByteOrderMark);
   WriteTop(out, request);
-  WriteTable(out, request);
+  WriteTable(out, request, entries);
   WriteFooter(out, request, date_text);
-}
-
-namespace {
-
-template <typename Wanted>
-std::vector<std::size_t> EntriesWhere(const PageRequest& request, const Wanted& wanted) {
-  std::vector<std::size_t> entries;
-  for (std::size_t i = 0, count = EntriesToWalk(request); i < count; ++i) {
-    if (wanted(ClassifyEntry(request.Names[i], request.OutputName, request.Pictures)))
-      entries.push_back(i);
-  }
-  return entries;
-}
-
-}  // namespace
-
-std::vector<std::size_t> PictureEntries(const PageRequest& request) {
-  return EntriesWhere(request, [](EntryKind kind) { return kind == EntryKind::ImageEntry; });
-}
-
-std::vector<std::size_t> OtherEntries(const PageRequest& request) {
-  return EntriesWhere(request, [](EntryKind kind) {
-    return kind == EntryKind::LinkedPageEntry || kind == EntryKind::DownloadEntry;
-  });
 }
 
 }  // namespace lumenfold

@@ -1,14 +1,6 @@
 #include "page/table_cells.h"
 
-#include <algorithm>
-
 namespace lumenfold {
-
-// A count beyond the list cannot name an entry: the walk stops at the list's end.
-std::size_t EntriesToWalk(const PageRequest& request) {
-  if (request.FileCount <= 0) return 0;
-  return std::min(static_cast<std::size_t>(request.FileCount), request.Names.size());
-}
 
 void WriteLinkCell(PageStream& out, EntryKind kind, std::string_view name,
                    std::string_view font_size, bool spacious) {

@@ -1,5 +1,5 @@
-// What both tables of the page write for one entry: which entries they
-// walk, a link cell and a name cell.
+// What both tables of the page write for one entry: a link cell and a name
+// cell.
 #ifndef LUMENFOLD_CORE_TABLE_CELLS_H_
 #define LUMENFOLD_CORE_TABLE_CELLS_H_
 
@@ -11,10 +11,6 @@
 #include "lumenfold/page_stream.h"
 
 namespace lumenfold {
-
-// The number of entries of the request that the tables walk: FileCount,
-// bounded by the names actually present.
-std::size_t EntriesToWalk(const PageRequest& request);
 
 // The cell of an entry that is linked rather than shown: its heading ("HTML
 // Linked" for another page, "Down Load" for anything else), then the link

@@ -25,26 +25,22 @@ struct Row {
   std::size_t next = 0;  // The first entry the next row examines.
 };
 
-// The entry's address in `addresses`, or its own name where there is none.
-std::string_view AddressOf(const PageRequest& request, const std::vector<std::string>& addresses,
-                           std::size_t index) {
-  if (index < addresses.size() && !addresses[index].empty()) return addresses[index];
-  return request.Names[index];
+// A rendition's address, or the entry's own name where it has none.
+std::string_view AddressOr(const std::string& address, const PageEntry& entry) {
+  return address.empty() ? std::string_view(entry.name) : std::string_view(address);
 }
 
 // Takes entries from `start` until the row holds `columns` cells or the list
 // ends. Skipped entries take no cell, so later ones move up into the gap; a
 // full row stops without looking further.
-Row GatherRow(const PageRequest& request, std::size_t start, std::size_t count, int columns) {
+Row GatherRow(const PageEntries& entries, std::size_t start, int columns) {
   Row row;
   std::size_t index = start;
-  while (row.size < columns && index < count) {
-    const std::string_view name = request.Names[index];
-    const EntryKind kind = ClassifyEntry(name, request.OutputName, request.Pictures);
-    if (kind != EntryKind::SkippedEntry)
+  while (row.size < columns && index < entries.size()) {
+    const PageEntry& entry = entries[index];
+    if (entry.kind != EntryKind::SkippedEntry)
       row.cells[static_cast<std::size_t>(row.size++)] = {
-          name, AddressOf(request, request.ThumbnailSources, index),
-          AddressOf(request, request.LinkTargets, index), kind};
+          entry.name, AddressOr(entry.image, entry), AddressOr(entry.link, entry), entry.kind};
     ++index;
   }
   row.next = index;
@@ -119,12 +115,12 @@ void WriteNameRow(PageStream& out, const PageRequest& request, const Row& row,
 
 // A last group whose entries are all skipped still writes its pair of rows,
 // without cells, so the table keeps the shape albums have always had.
-void WriteThumbnailGrid(PageStream& out, const PageRequest& request, int columns) {
+void WriteThumbnailGrid(PageStream& out, const PageRequest& request, const PageEntries& entries,
+                        int columns) {
   if (columns < 2 || columns > kMaxColumns) columns = kMaxColumns;
   const Layout layout{ThumbnailCellEnd(columns), ThumbnailFontSize(columns)};
-  const std::size_t count = EntriesToWalk(request);
-  for (std::size_t start = 0; start < count;) {
-    const Row row = GatherRow(request, start, count, columns);
+  for (std::size_t start = 0; start < entries.size();) {
+    const Row row = GatherRow(entries, start, columns);
     WritePictureRow(out, row, layout, LoadingOf(request, start == 0));
     WriteNameRow(out, request, row, layout);
     start = row.next;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "lumenfold/name_rules.h"
-#include "lumenfold/page_writer.h"
 #include "renditions/parallel_run.h"
 #include "renditions/thumbnail_plan.h"
 #include "renditions/thumbnail_record.h"
@@ -59,23 +58,23 @@ class ThumbnailRoom::Impl {
         maker_source_(std::move(maker)),
         threads_(threads) {}
 
-  bool Prepare(PageRequest& page);
+  bool Prepare(const PageRequest& page, PageEntries& entries);
   void RemoveStale();
   const ThumbnailCounts& counts() const { return counts_; }
 
  private:
   bool OpenFolder(bool make);
   void ReadRecord();
-  std::vector<ThumbnailStep> Plan(const PageRequest& page);
+  std::vector<ThumbnailStep> Plan(const PageRequest& page, const PageEntries& entries);
   PictureFacts FactsOf(std::size_t entry, const std::string& name, bool view,
                        const PathInfo& picture);
   const ThumbnailStyle& StyleOf(const ThumbnailStep& step) const;
-  void Point(const ThumbnailStep& step, PageRequest& page) const;
+  void Point(const ThumbnailStep& step, PageEntries& entries) const;
   static Status PictureStatus(const std::string& path, const PathInfo& info, const Status& looked);
-  void Use(const std::vector<ThumbnailStep>& steps, PageRequest& page);
-  bool MakeAll(const std::vector<const ThumbnailStep*>& tasks, PageRequest& page);
-  void MakeOne(const ThumbnailStep& step, const PageRequest& page, Outcome& outcome);
-  void Record(const ThumbnailStep& step, const Outcome& outcome, PageRequest& page);
+  void Use(const std::vector<ThumbnailStep>& steps, PageEntries& entries);
+  bool MakeAll(const std::vector<const ThumbnailStep*>& tasks, PageEntries& entries);
+  void MakeOne(const ThumbnailStep& step, const PageEntries& entries, Outcome& outcome);
+  void Record(const ThumbnailStep& step, const Outcome& outcome, PageEntries& entries);
   Status SaveRecord();
 
   FileSystem& fs_;
@@ -142,11 +141,13 @@ void ThumbnailRoom::Impl::ReadRecord() {
 
 // The thumbnail of every picture, each followed by the view copy of one
 // browsers do not display where photos are pictures.
-std::vector<ThumbnailStep> ThumbnailRoom::Impl::Plan(const PageRequest& page) {
+std::vector<ThumbnailStep> ThumbnailRoom::Impl::Plan(const PageRequest& page,
+                                                     const PageEntries& entries) {
   std::vector<PictureFacts> files;
   looks_.clear();
-  for (const std::size_t entry : PictureEntries(page)) {
-    const std::string& name = page.Names[entry];
+  for (std::size_t entry = 0; entry < entries.size(); ++entry) {
+    if (entries[entry].kind != EntryKind::ImageEntry) continue;
+    const std::string& name = entries[entry].name;
     const std::string path = pictures_ + name;
     PathInfo picture;
     const Status looked = fs_.LookThrough(path, &picture);
@@ -181,9 +182,9 @@ const ThumbnailStyle& ThumbnailRoom::Impl::StyleOf(const ThumbnailStep& step) co
 }
 
 // The cell's picture shows the thumbnail; its link opens the view copy.
-void ThumbnailRoom::Impl::Point(const ThumbnailStep& step, PageRequest& page) const {
-  std::vector<std::string>& addresses = step.view ? page.LinkTargets : page.ThumbnailSources;
-  addresses[step.entry] = address_ + step.file;
+void ThumbnailRoom::Impl::Point(const ThumbnailStep& step, PageEntries& entries) const {
+  PageEntry& entry = entries[step.entry];
+  (step.view ? entry.link : entry.image) = address_ + step.file;
 }
 
 // Why a picture that leads to no regular file gets no thumbnail.
@@ -196,15 +197,15 @@ Status ThumbnailRoom::Impl::PictureStatus(const std::string& path, const PathInf
 
 // Points the cells at the thumbnails kept, says why a picture gets none,
 // and claims those to be made in the record.
-void ThumbnailRoom::Impl::Use(const std::vector<ThumbnailStep>& steps, PageRequest& page) {
+void ThumbnailRoom::Impl::Use(const std::vector<ThumbnailStep>& steps, PageEntries& entries) {
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const ThumbnailStep& step = steps[i];
-    const std::string& name = page.Names[step.entry];
+    const std::string& name = entries[step.entry].name;
     switch (step.action) {
       case ThumbnailAction::kKeep:
         ++(step.view ? counts_.views_kept : counts_.kept);
         named_.insert(step.file);
-        Point(step, page);
+        Point(step, entries);
         break;
       case ThumbnailAction::kMake:
         if (maker_ != nullptr) record_.insert_or_assign(step.file, std::string(kPendingStamp));
@@ -225,15 +226,17 @@ void ThumbnailRoom::Impl::Use(const std::vector<ThumbnailStep>& steps, PageReque
   }
 }
 
-bool ThumbnailRoom::Impl::Prepare(PageRequest& page) {
+bool ThumbnailRoom::Impl::Prepare(const PageRequest& page, PageEntries& entries) {
   style_ = StyleFor(page);
   view_style_ = ViewStyleFor(page);
   recipe_ = style_.Recipe();
   view_recipe_ = view_style_.Recipe();
-  page.ThumbnailSources.assign(page.Names.size(), std::string());
-  page.LinkTargets.assign(page.Names.size(), std::string());
+  for (PageEntry& entry : entries) {
+    entry.image.clear();
+    entry.link.clear();
+  }
   if (!OpenFolder(false)) return !stopped_;
-  std::vector<ThumbnailStep> steps = Plan(page);
+  std::vector<ThumbnailStep> steps = Plan(page, entries);
   const auto to_make = [&steps] {
     std::vector<const ThumbnailStep*> tasks;
     for (const ThumbnailStep& step : steps)
@@ -250,10 +253,10 @@ bool ThumbnailRoom::Impl::Prepare(PageRequest& page) {
     } else if (!folder_) {
       // Made now; another run may have made it first, so look again.
       if (!OpenFolder(true)) return !stopped_;
-      steps = Plan(page);
+      steps = Plan(page, entries);
     }
   }
-  Use(steps, page);
+  Use(steps, entries);
   const std::vector<const ThumbnailStep*> tasks = to_make();
   // Without the image library, what is kept is all there is.
   if (tasks.empty() || maker_ == nullptr) return true;
@@ -263,12 +266,12 @@ bool ThumbnailRoom::Impl::Prepare(PageRequest& page) {
     reporter_.Notice(NoticeOf(ThumbnailNotice::Kind::kCannotRecord, {}, saved));
     return true;
   }
-  return MakeAll(tasks, page);
+  return MakeAll(tasks, entries);
 }
 
-void ThumbnailRoom::Impl::MakeOne(const ThumbnailStep& step, const PageRequest& page,
+void ThumbnailRoom::Impl::MakeOne(const ThumbnailStep& step, const PageEntries& entries,
                                   Outcome& outcome) {
-  const std::string& name = page.Names[step.entry];
+  const std::string& name = entries[step.entry].name;
   std::unique_ptr<InputFile> picture;
   Status status = fs_.OpenForReading(pictures_ + name, &picture);
   if (!status.ok()) {
@@ -297,15 +300,15 @@ void ThumbnailRoom::Impl::MakeOne(const ThumbnailStep& step, const PageRequest& 
 }
 
 void ThumbnailRoom::Impl::Record(const ThumbnailStep& step, const Outcome& outcome,
-                                 PageRequest& page) {
+                                 PageEntries& entries) {
   if (!outcome.made) return;
   record_[step.file] = outcome.stamp;
   named_.insert(step.file);
-  Point(step, page);
+  Point(step, entries);
 }
 
 bool ThumbnailRoom::Impl::MakeAll(const std::vector<const ThumbnailStep*>& tasks,
-                                  PageRequest& page) {
+                                  PageEntries& entries) {
   const std::unique_ptr<Outcome[]> outcomes(new Outcome[tasks.size()]);
   std::atomic<bool> stopped{false};
   // View copies (whole photos) first, so that the quick thumbnails fill the
@@ -319,7 +322,7 @@ bool ThumbnailRoom::Impl::MakeAll(const std::vector<const ThumbnailStep*>& tasks
       stopped.store(true);
     } else {
       outcomes[t].begun = true;
-      MakeOne(*tasks[t], page, outcomes[t]);
+      MakeOne(*tasks[t], entries, outcomes[t]);
     }
     outcomes[t].done.store(true, std::memory_order_release);
   };
@@ -328,7 +331,7 @@ bool ThumbnailRoom::Impl::MakeAll(const std::vector<const ThumbnailStep*>& tasks
     reporter_.Progress(done, tasks.size());
     if (Clock::now() - saved < kRecordEvery) return;
     for (std::size_t t = 0; t < tasks.size(); ++t)
-      if (outcomes[t].done.load(std::memory_order_acquire)) Record(*tasks[t], outcomes[t], page);
+      if (outcomes[t].done.load(std::memory_order_acquire)) Record(*tasks[t], outcomes[t], entries);
     (void)SaveRecord();  // Told at the end, should it keep failing.
     saved = Clock::now();
   };
@@ -339,7 +342,7 @@ bool ThumbnailRoom::Impl::MakeAll(const std::vector<const ThumbnailStep*>& tasks
   std::set<std::size_t> told;
   for (std::size_t t = 0; t < tasks.size(); ++t) {
     const ThumbnailStep& step = *tasks[t];
-    Record(step, outcomes[t], page);
+    Record(step, outcomes[t], entries);
     if (outcomes[t].made) ++(step.view ? counts_.views_made : counts_.made);
     if (!outcomes[t].begun || outcomes[t].made) continue;
     const bool unread = outcomes[t].notice.kind != ThumbnailNotice::Kind::kCannotWrite;
@@ -394,7 +397,9 @@ ThumbnailRoom::ThumbnailRoom(FileSystem& fs, std::string picture_folder,
 
 ThumbnailRoom::~ThumbnailRoom() = default;
 
-bool ThumbnailRoom::Prepare(PageRequest& page) { return impl_->Prepare(page); }
+bool ThumbnailRoom::Prepare(const PageRequest& page, PageEntries& entries) {
+  return impl_->Prepare(page, entries);
+}
 
 void ThumbnailRoom::RemoveStale() { impl_->RemoveStale(); }
 

@@ -1,0 +1,35 @@
+// The entries of an album page: one record per name the page walks, with
+// its kind worked out once per run and what the renditions add to it.
+#ifndef LUMENFOLD_PAGE_ENTRY_H_
+#define LUMENFOLD_PAGE_ENTRY_H_
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "lumenfold/entry_kind.h"
+#include "lumenfold/page_request.h"
+
+namespace lumenfold {
+
+struct PageEntry {
+  std::string name;  // The bare file name, as the folder holds it.
+  EntryKind kind = EntryKind::SkippedEntry;
+  // Addresses relative to the page; empty for the picture itself, as the
+  // page always had it:
+  std::string image;  // What a thumbnail cell's IMG SRC names instead (its thumbnail).
+  std::string link;   // What its link names instead (a copy browsers display).
+};
+
+using PageEntries = std::vector<PageEntry>;
+
+// Entries 0 to FileCount - 1 of the request's Names (fewer when the list is
+// shorter), in list order, skipped ones included, each classified once.
+PageEntries ListEntries(const PageRequest& request);
+
+// How many of `entries` are of `kind`.
+std::size_t CountEntries(const PageEntries& entries, EntryKind kind);
+
+}  // namespace lumenfold
+
+#endif  // LUMENFOLD_PAGE_ENTRY_H_
