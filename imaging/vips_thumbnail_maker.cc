@@ -10,8 +10,10 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <vector>
 #include <vips/vips8>
 
+#include "lumenfold/picture_formats.h"
 #include "thumbnail_module.h"
 
 namespace lumenfold::thumbs {
@@ -23,26 +25,27 @@ using vips::VImage;
 // stays well under 512 MB with libvips' own needs on top.
 constexpr std::uint64_t kDecodeBudget = 320ull << 20;
 
-// The loaders of the pictures a page shows (what browsers display); a file
-// that holds anything else gets no thumbnail, whatever its name says.
-constexpr std::string_view kLoaders[] = {"jpegload_source", "gifload_source", "pngload_source",
-                                         "webpload_source"};
-// Where photos are pictures, also those of what cameras and phones store:
-// HEIC, HEIF and AVIF (one loader), JPEG XL, TIFF.
-constexpr std::string_view kPhotoLoaders[] = {"heifload_source", "jxlload_source",
-                                              "tiffload_source"};
-
+// Whether the loader may read a picture for renditions of `style`: only
+// the loaders of the formats the album may hold, so a file that holds
+// anything else gets nothing, whatever its name says.
 bool Reads(const ThumbnailStyle& style, std::string_view loader) {
-  const auto among = [loader](const auto& list) {
-    return std::find(std::begin(list), std::end(list), loader) != std::end(list);
-  };
-  return among(kLoaders) || (style.reads == PictureSet::kPhotos && among(kPhotoLoaders));
+  return std::any_of(kPictureFormats.begin(), kPictureFormats.end(),
+                     [&](const PictureFormat& format) {
+                       return format.loader == loader && Includes(style.reads, format.read_on);
+                     });
 }
 
-const char* ReadableFormats(const ThumbnailStyle& style) {
-  return style.reads == PictureSet::kPhotos
-             ? "not a JPEG, GIF, PNG, WebP, AVIF, HEIC, HEIF, JPEG XL or TIFF picture"
-             : "not a JPEG, GIF, PNG or WebP picture";
+// "not a JPEG, GIF, PNG or WebP picture": the formats it may read.
+std::string ReadableFormats(const ThumbnailStyle& style) {
+  std::vector<std::string_view> labels;
+  for (const PictureFormat& format : kPictureFormats)
+    if (Includes(style.reads, format.read_on)) labels.push_back(format.label);
+  std::string text = "not a ";
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    if (i > 0) text += i + 1 == labels.size() ? " or " : ", ";
+    text += labels[i];
+  }
+  return text + " picture";
 }
 
 // Shares kDecodeBudget among the threads: a picture waits until its share
@@ -120,25 +123,27 @@ bool Integer(const VImage& header, const char* field) {
   return header.get_typeof(field) != 0 && header.get_int(field) != 0;
 }
 
-// What decoding the picture described by `header` may take, as measured
-// with libvips 8.14 and libheif 1.15: GIF frames, interlaced PNG,
-// progressive JPEG, WebP, HEIF (AVIF too), JPEG XL and TIFF are decoded
-// whole before they are shrunk (a TIFF at worst, when its one strip is the
-// picture); everything else a few lines at a time.
-std::uint64_t DecodeCost(std::string_view loader, const VImage& header) {
+// What decoding the picture described by `header` may take, by its
+// format's cost; what is not decoded whole is decoded a few lines at a time.
+std::uint64_t DecodingBytes(std::string_view loader, const VImage& header) {
   const auto width = static_cast<std::uint64_t>(header.width());
   const auto height = static_cast<std::uint64_t>(header.height());
-  const auto sample = static_cast<std::uint64_t>(
-      vips_format_sizeof(header.format()) * static_cast<std::size_t>(header.bands()));
-  if (loader == "gifload_source") return width * height * 6;  // Frame, previous frame, output.
-  if (loader == "webpload_source") return width * height * (sample + 2);
-  if (loader == "heifload_source") return width * height * (sample + 6);
-  if (loader == "jxlload_source") return width * height * (sample + 10);
-  if (loader == "tiffload_source") return width * height * sample + (8ull << 20);
-  if (loader == "pngload_source" && Integer(header, "interlaced"))
-    return width * height * (sample + 1);
-  if (loader == "jpegload_source" && Integer(header, "jpeg-multiscan"))
-    return width * height * sample;  // Coefficients, at two bytes for a shrunk sample.
+  const auto sample = static_cast<std::uint64_t>(vips_format_sizeof(header.format()) *
+                                                 static_cast<std::size_t>(header.bands()));
+  const auto format = std::find_if(kPictureFormats.begin(), kPictureFormats.end(),
+                                   [loader](const PictureFormat& f) { return f.loader == loader; });
+  if (format != kPictureFormats.end()) {
+    const DecodeCost& cost = format->cost;
+    const bool whole =
+        cost.whole == DecodeCost::Whole::kAlways ||
+        (cost.whole == DecodeCost::Whole::kWhenInterlaced && Integer(header, "interlaced")) ||
+        (cost.whole == DecodeCost::Whole::kWhenMultiscan && Integer(header, "jpeg-multiscan"));
+    if (whole) {
+      const std::uint64_t per_pixel =
+          static_cast<std::uint64_t>(cost.bytes_per_pixel) + (cost.plus_sample ? sample : 0);
+      return width * height * per_pixel + cost.fixed_bytes;
+    }
+  }
   return std::min(height, std::uint64_t{256}) * width * sample * 2 + (8ull << 20);
 }
 
@@ -190,8 +195,8 @@ VImage Boxed(VImage image, const ThumbnailStyle& style) {
 // A picture that fits is not resampled at all.
 VImage Viewed(const vips::VSource& source, const ThumbnailStyle& style) {
   // Read from top to bottom, unless it must be turned.
-  VImage image = VImage::new_from_source(
-      source, "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+  VImage image =
+      VImage::new_from_source(source, "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
   if (image.get_typeof(VIPS_META_ORIENTATION) != 0 && image.get_int(VIPS_META_ORIENTATION) > 1)
     image = VImage::new_from_source(source, "").autorot();
   if (image.width() > style.width || image.height() > style.height) {
@@ -249,8 +254,9 @@ class VipsThumbnailMaker final : public ThumbnailMaker {
       const std::optional<VImage> embedded = EmbeddedThumbnail(source, loader, style);
       if (!Fits(source, loader, embedded, problem, &cost)) return false;
       const GatePass pass(gate_, cost);
-      const Blob encoded = style.boxed ? Encoded(Boxed(Fitted(source, embedded, style), style), style)
-                                       : Encoded(Opaque(Viewed(source, style), style), style);
+      const Blob encoded = style.boxed
+                               ? Encoded(Boxed(Fitted(source, embedded, style), style), style)
+                               : Encoded(Opaque(Viewed(source, style), style), style);
       std::size_t size = 0;
       const void* data = vips_blob_get(encoded.get(), &size);
       bytes->assign(static_cast<const char*>(data), size);
@@ -280,7 +286,7 @@ class VipsThumbnailMaker final : public ThumbnailMaker {
       problem->kind = PictureProblem::Kind::kTooManyPixels;
       return false;
     }
-    *cost = DecodeCost(loader, embedded.value_or(header));
+    *cost = DecodingBytes(loader, embedded.value_or(header));
     if (*cost > kDecodeBudget) {
       problem->kind = PictureProblem::Kind::kTooLarge;
       return false;

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "lumenfold/picture_formats.h"
+
 namespace lumenfold {
 
 enum class EntryKind {
@@ -19,18 +21,12 @@ enum class EntryKind {
 // pages; every other name (".Jpg" and ".png" included) is a download.
 EntryKind ClassifyEntry(std::string_view name, std::string_view output_name);
 
-// Which names an album shows as pictures.
-enum class PictureSet {
-  kJpegGif,  // As above, and as albums always have.
-  kPhotos,   // Also what cameras and phones store today: any of ".jpg", ".jpeg",
-             // ".gif", ".png", ".webp", ".avif", ".heic", ".heif", ".jxl",
-             // ".tif", ".tiff" in any case of its letters.
-};
-
+// With PictureSet::kPhotos, also every name the photo scan lists (the
+// patterns of every format, in any case of their letters) is a picture.
 EntryKind ClassifyEntry(std::string_view name, std::string_view output_name, PictureSet pictures);
 
-// Whether browsers display the picture `name` as it is; one they do not
-// (HEIC and HEIF, JPEG XL, TIFF) is linked through a JPEG copy.
+// Whether browsers display the picture `name` as it is (by its format's
+// patterns); one they do not is linked through a JPEG copy.
 bool BrowsersDisplay(std::string_view name);
 
 }  // namespace lumenfold

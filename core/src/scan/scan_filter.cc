@@ -1,33 +1,41 @@
 #include "lumenfold/scan_filter.h"
 
 #include <array>
+#include <string>
+
+#include "lumenfold/picture_formats.h"
 
 namespace lumenfold {
 namespace {
 
 constexpr int kScanFilterCount = 4;
 
-constexpr std::array<std::string_view, 3> kJpegGif = {"*.jpg", "*.jpeg", "*.gif"};
-constexpr std::array<std::string_view, 2> kJpeg = {"*.jpg", "*.jpeg"};
-constexpr std::array<std::string_view, 1> kGif = {"*.gif"};
+// The pictures' patterns come from the format table, so that the scan
+// lists exactly what the page then shows as pictures.
+constexpr auto kJpegGif = PatternsShownOn<PictureSet::kJpegGif>();
+constexpr auto kPhotos = PatternsShownOn<PictureSet::kPhotos>();
 constexpr std::array<std::string_view, 1> kAll = {"*.*"};
-constexpr std::array<std::string_view, 11> kPhotos = {
-    "*.jpg", "*.jpeg", "*.gif", "*.png",  "*.webp", "*.avif",
-    "*.heic", "*.heif", "*.jxl", "*.tif", "*.tiff"};
 
 constexpr std::array<ScanFilterRow, kScanFilterCount> kRows = {{
     {"*.jpg *.jpeg *.gif", kJpegGif},
-    {"*.jpg *.jpeg", kJpeg},
-    {"*.gif", kGif},
+    {"*.jpg *.jpeg", FormatLabelled("JPEG").patterns},
+    {"*.gif", FormatLabelled("GIF").patterns},
     {"*.*", kAll},
 }};
 
-constexpr ScanFilterRow kPhotoRow = {
-    "*.jpg *.jpeg *.gif *.png *.webp *.avif *.heic *.heif *.jxl *.tif *.tiff", kPhotos};
-
 }  // namespace
 
-const ScanFilterRow& PhotoScanFilter() { return kPhotoRow; }
+// Labelled as the others are: its patterns, one blank between two.
+const ScanFilterRow& PhotoScanFilter() {
+  static const std::string label = [] {
+    std::string text;
+    for (const std::string_view pattern : kPhotos)
+      text += (text.empty() ? "" : " ") + std::string(pattern);
+    return text;
+  }();
+  static const ScanFilterRow row = {label, kPhotos};
+  return row;
+}
 
 const ScanFilterRow& ScanFilterFor(int filter_index) {
   if (filter_index < 1 || filter_index > kScanFilterCount) return kRows[0];
