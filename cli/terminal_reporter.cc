@@ -113,7 +113,7 @@ void TerminalReporter::WarnAboutReplacedFile(const GenerateResult& result) {
   PrintWarning(err_, "replaced " + path_ + ": " + what);
 }
 
-void TerminalReporter::Notice(const ThumbnailNotice& notice) {
+void TerminalReporter::Notice(const RenditionNotice& notice) {
   if (!quiet_) PrintWarning(err_, thumbs::NoticeText(notice));
 }
 

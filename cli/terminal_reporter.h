@@ -26,7 +26,7 @@ class TerminalReporter final : public AlbumReporter {
   bool ConfirmOverwrite(const std::string& path) override;
   // Failures and, unless quiet, what changed hands with the new page.
   void Report(const GenerateResult& result) override;
-  void Notice(const ThumbnailNotice& notice) override;
+  void Notice(const RenditionNotice& notice) override;
   void Progress(std::size_t done, std::size_t total) override;
   void ProgressEnd() override;
   bool StopRequested() override;

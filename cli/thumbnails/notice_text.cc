@@ -34,16 +34,16 @@ std::string ProblemText(const PictureProblem& problem) {
 
 // What the picture's cell does without the file: shows the picture, or,
 // without its view copy, links it.
-std::string NoThumbnailFor(const ThumbnailNotice& notice, const std::string& why) {
-  if (notice.view)
+std::string NoThumbnailFor(const RenditionNotice& notice, const std::string& why) {
+  if (notice.rendition == RenditionKind::kViewCopy)
     return "no JPEG copy of \"" + notice.picture + "\": " + why + "; its link opens the picture itself";
   return "no thumbnail for \"" + notice.picture + "\": " + why + "; its cell shows the picture itself";
 }
 
 }  // namespace
 
-std::string NoticeText(const ThumbnailNotice& notice) {
-  using Kind = ThumbnailNotice::Kind;
+std::string NoticeText(const RenditionNotice& notice) {
+  using Kind = RenditionNotice::Kind;
   switch (notice.kind) {
     case Kind::kNoFolder:
       if (notice.status.op() == Status::Op::kNotAFile)
@@ -61,7 +61,8 @@ std::string NoticeText(const ThumbnailNotice& notice) {
       return "ignored " + std::to_string(notice.count) + " of the entries of " + notice.file +
              ": they name no file of its folder";
     case Kind::kNotOurs:
-      return std::string(notice.view ? "no JPEG copy of \"" : "no thumbnail for \"") +
+      return std::string(notice.rendition == RenditionKind::kViewCopy ? "no JPEG copy of \""
+                                                                  : "no thumbnail for \"") +
              notice.picture + "\": " + notice.file + " is not one this program made; it is left alone";
     case Kind::kNoPicture:
       return NoThumbnailFor(notice, StatusText(notice.status));

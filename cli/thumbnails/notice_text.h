@@ -9,7 +9,7 @@
 namespace lumenfold::thumbs {
 
 // The words of one notice, without the program's prefix.
-std::string NoticeText(const ThumbnailNotice& notice);
+std::string NoticeText(const RenditionNotice& notice);
 
 }  // namespace lumenfold::thumbs
 

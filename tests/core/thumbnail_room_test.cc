@@ -44,15 +44,15 @@ TEST(ThumbnailStyle, FolderAndFileNames) {
                  {"my.album.html", "my.album_thumbs_html"}};
   for (const auto& c : folders) EXPECT_EQ(ThumbnailFolderName(c.page), c.folder) << c.page;
   const ThumbnailStyle style;
-  EXPECT_EQ(ThumbnailFileName("IMG_1.JPG", style), "IMG_1.JPG.jpg");
+  EXPECT_EQ(RenditionFileName("IMG_1.JPG", style.Suffix()), "IMG_1.JPG.jpg");
   // Too long for a file name with the suffix, or hidden like the record:
   // a name from the hash, different for different pictures.
-  const std::string a = ThumbnailFileName(std::string(250, 'a') + ".jpg", style);
-  const std::string b = ThumbnailFileName(std::string(250, 'b') + ".jpg", style);
+  const std::string a = RenditionFileName(std::string(250, 'a') + ".jpg", style.Suffix());
+  const std::string b = RenditionFileName(std::string(250, 'b') + ".jpg", style.Suffix());
   EXPECT_LT(a.size(), 30U);
   EXPECT_NE(a, b);
   EXPECT_TRUE(IsThumbnailFileName(a));
-  EXPECT_TRUE(IsThumbnailFileName(ThumbnailFileName(".x.jpg", style)));
+  EXPECT_TRUE(IsThumbnailFileName(RenditionFileName(".x.jpg", style.Suffix())));
 }
 
 TEST(ThumbnailRecord, FieldsSurviveAnyByte) {
@@ -125,7 +125,8 @@ TEST(ThumbnailPlan, EachPictureGetsOneStep) {
   };
   std::vector<PictureFacts> facts;
   for (std::size_t i = 0; i < std::size(cases); ++i)
-    facts.push_back({i, false, cases[i].file, "r", cases[i].picture, cases[i].thumbnail});
+    facts.push_back({i, RenditionKind::kThumbnail, cases[i].file, "r", cases[i].picture,
+                     cases[i].thumbnail});
   const std::vector<ThumbnailStep> steps = PlanThumbnails(facts, record);
   ASSERT_EQ(steps.size(), std::size(cases));
   for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -167,13 +168,20 @@ class FakeMaker final : public ThumbnailMaker {
 
 class Recorder final : public AlbumReporter {
  public:
-  void Notice(const ThumbnailNotice& notice) override { notices.push_back(notice.kind); }
+  void Notice(const RenditionNotice& notice) override { notices.push_back(notice.kind); }
   void Progress(std::size_t, std::size_t) override {}
   void ProgressEnd() override {}
   bool StopRequested() override { return stop; }
-  std::vector<ThumbnailNotice::Kind> notices;
+  std::vector<RenditionNotice::Kind> notices;
   bool stop = false;
 };
+
+RenditionCounts Counts(RenditionTally thumbnails, RenditionTally views) {
+  RenditionCounts counts;
+  counts[RenditionKind::kThumbnail] = thumbnails;
+  counts[RenditionKind::kViewCopy] = views;
+  return counts;
+}
 
 class ThumbnailRoomTest : public ::testing::Test {
  protected:
@@ -232,7 +240,7 @@ class ThumbnailRoomTest : public ::testing::Test {
   Recorder reporter_;
   PageRequest page_;
   PageEntries entries_;  // Of the last run.
-  ThumbnailCounts counts_;  // Of the last run.
+  RenditionCounts counts_;  // Of the last run.
 };
 
 // Each run's counts tell what it did, not what earlier runs did: what could
@@ -242,7 +250,7 @@ TEST_F(ThumbnailRoomTest, CountsWhatEachRunMadeKeptAndRemoved) {
     const char* what;
     std::function<void(MemoryFileSystem&, PageRequest&)> change;
     bool page_written;
-    ThumbnailCounts counts;
+    RenditionTally counts;  // Of the thumbnails.
   } runs[] = {
       {"first", [](MemoryFileSystem&, PageRequest&) {}, true, {3, 0, 0}},
       {"again", [](MemoryFileSystem&, PageRequest&) {}, true, {0, 3, 0}},
@@ -266,9 +274,7 @@ TEST_F(ThumbnailRoomTest, CountsWhatEachRunMadeKeptAndRemoved) {
   for (const auto& run : runs) {
     run.change(fs_, page_);
     ASSERT_TRUE(Run(run.page_written)) << run.what;
-    EXPECT_EQ(counts_.made, run.counts.made) << run.what;
-    EXPECT_EQ(counts_.kept, run.counts.kept) << run.what;
-    EXPECT_EQ(counts_.removed, run.counts.removed) << run.what;
+    EXPECT_EQ(counts_[RenditionKind::kThumbnail], run.counts) << run.what;
   }
 }
 
@@ -313,18 +319,18 @@ TEST_F(ThumbnailRoomTest, PhotosBrowsersDoNotShowAreLinkedThroughTheirViewCopies
   EXPECT_EQ(Images()[3], "");
   ExpectPageShowsWholeThumbnails();
   EXPECT_EQ(fs_.Contents("/p/DSC_thumbs/h.heic.view.jpg"), "view of H");
-  EXPECT_EQ(reporter_.notices, std::vector<ThumbnailNotice::Kind>{ThumbnailNotice::Kind::kCannotDecode});
-  EXPECT_EQ(counts_, (ThumbnailCounts{3, 0, 0, 2, 0, 0}));
+  EXPECT_EQ(reporter_.notices, std::vector<RenditionNotice::Kind>{RenditionNotice::Kind::kCannotDecode});
+  EXPECT_EQ(counts_, Counts({3, 0, 0}, {2, 0, 0}));
 
   fs_.AddFile("/p/h.heic", "H2");
   ASSERT_TRUE(Run());
-  EXPECT_EQ(counts_, (ThumbnailCounts{1, 2, 0, 1, 1, 0}));
+  EXPECT_EQ(counts_, Counts({1, 2, 0}, {1, 1, 0}));
   EXPECT_EQ(fs_.Contents("/p/DSC_thumbs/h.heic.view.jpg"), "view of H2");
 
   page_.Names = {"a.jpg", "t.TIF", "x.heic"};
   page_.FileCount = 3;
   ASSERT_TRUE(Run());
-  EXPECT_EQ(counts_, (ThumbnailCounts{0, 2, 1, 0, 1, 1}));
+  EXPECT_EQ(counts_, Counts({0, 2, 1}, {0, 1, 1}));
   EXPECT_FALSE(fs_.Contents("/p/DSC_thumbs/h.heic.jpg"));
   EXPECT_FALSE(fs_.Contents("/p/DSC_thumbs/h.heic.view.jpg"));
 }
@@ -341,7 +347,7 @@ TEST_F(ThumbnailRoomTest, WhatTheProgramDidNotMakeIsLeftAlone) {
   EXPECT_EQ(fs_.Contents("/p/c.gif"), "C");
   EXPECT_EQ(Images(),
             (std::vector<std::string>{"", "", "DSC_thumbs/c.gif.jpg"}));
-  using Kind = ThumbnailNotice::Kind;
+  using Kind = RenditionNotice::Kind;
   EXPECT_EQ(reporter_.notices, (std::vector<Kind>{Kind::kRecordEntries, Kind::kNotOurs, Kind::kNotOurs}));
 }
 
@@ -351,7 +357,7 @@ TEST_F(ThumbnailRoomTest, AFolderOrRecordThatIsNoneIsNotUsed) {
   ASSERT_TRUE(Run());
   EXPECT_EQ(fs_.Names("/elsewhere"), std::vector<std::string>{});
   EXPECT_EQ(Images(), std::vector<std::string>(3));
-  EXPECT_EQ(reporter_.notices, std::vector<ThumbnailNotice::Kind>{ThumbnailNotice::Kind::kNoFolder});
+  EXPECT_EQ(reporter_.notices, std::vector<RenditionNotice::Kind>{RenditionNotice::Kind::kNoFolder});
 }
 
 TEST_F(ThumbnailRoomTest, PicturesThatAreNoneGetNoThumbnail) {
@@ -360,7 +366,7 @@ TEST_F(ThumbnailRoomTest, PicturesThatAreNoneGetNoThumbnail) {
   fs_.AddFile("/p/c.gif", "broken");
   ASSERT_TRUE(Run());
   EXPECT_EQ(Images(), std::vector<std::string>(3));
-  using Kind = ThumbnailNotice::Kind;
+  using Kind = RenditionNotice::Kind;
   EXPECT_EQ(reporter_.notices,
             (std::vector<Kind>{Kind::kNoPicture, Kind::kNoPicture, Kind::kCannotDecode}));
   EXPECT_TRUE(RecordInFolder().empty() || RecordInFolder().count("c.gif.jpg") == 0);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "lumenfold/page_charset.h"
+#include "lumenfold/rendition_kind.h"
 #include "lumenfold/status.h"
 #include "lumenfold/thumbnail_maker.h"
 
@@ -35,7 +36,7 @@ struct GenerateResult {
 
 // Something the user should know about the renditions (thumbnails and view
 // copies) of the album.
-struct ThumbnailNotice {
+struct RenditionNotice {
   enum class Kind {
     kNoFolder,          // `status`: the thumbnail folder cannot be used; no thumbnails.
     kNoMaker,           // `problem.detail`: the image library could not be started; no thumbnails.
@@ -54,19 +55,7 @@ struct ThumbnailNotice {
   Status status;
   PictureProblem problem;
   std::size_t count = 0;
-  bool view = false;  // About `picture`'s view copy rather than its thumbnail.
-};
-
-// What a run did with the renditions.
-struct ThumbnailCounts {
-  std::size_t made = 0;     // Made by this run.
-  std::size_t kept = 0;     // Already there, made from the picture as it is.
-  std::size_t removed = 0;  // Made by an earlier run for a picture no longer on the page.
-  // The same for the view copies of pictures browsers do not display.
-  std::size_t views_made = 0;
-  std::size_t views_kept = 0;
-  std::size_t views_removed = 0;
-  bool operator==(const ThumbnailCounts&) const = default;
+  RenditionKind rendition = RenditionKind::kThumbnail;  // The rendition it is about.
 };
 
 // What a finished run wrote.
@@ -74,7 +63,7 @@ struct AlbumSummary {
   std::string page_path;
   std::size_t pictures = 0;       // Entries the page shows as pictures.
   std::size_t other_entries = 0;  // Pages it links and files it offers for download.
-  std::optional<ThumbnailCounts> renditions;  // When the run made renditions.
+  std::optional<RenditionCounts> renditions;  // When the run made renditions.
   PageCharset charset;  // Of the page as written; its texts live as long as the call.
 };
 
@@ -100,7 +89,7 @@ class AlbumReporter {
   // How writing the page ended; told once, unless the user declined.
   virtual void Report(const GenerateResult& result) { (void)result; }
 
-  virtual void Notice(const ThumbnailNotice& notice) { (void)notice; }
+  virtual void Notice(const RenditionNotice& notice) { (void)notice; }
   // `done` of `total` renditions made; from the calling thread, now and then.
   virtual void Progress(std::size_t done, std::size_t total) {
     (void)done;

@@ -9,27 +9,13 @@
 
 #include "lumenfold/album_reporter.h"
 #include "lumenfold/date_source.h"
+#include "lumenfold/file_names.h"
 #include "lumenfold/file_system.h"
 #include "lumenfold/page_entry.h"
 #include "lumenfold/page_request.h"
 #include "lumenfold/status.h"
 
 namespace lumenfold {
-
-// The page's name when none is chosen: the window's first proposal and the
-// command line's default.
-inline constexpr std::string_view kDefaultPageName = "DSC.htm";
-
-// The save dialog's filters that decide the page's extension: kHtmlSaveFilter
-// ("*.html") gives ".html"; kHtmSaveFilter, like every other filter, ".htm".
-inline constexpr int kHtmSaveFilter = 1;
-inline constexpr int kHtmlSaveFilter = 2;
-
-// The chosen name with its extension replaced by (or, lacking one, given)
-// the filter's: ".html" for kHtmlSaveFilter, ".htm" for any other. With
-// filter 1, "my.album" gives "my.htm"; a dot in a folder name is no
-// extension.
-std::string OutputPathFor(std::string_view chosen, int filter_index);
 
 // Whether GeneratePage asks before writing where Look() found `there`:
 // anything but nothing or a folder (which it refuses outright).

@@ -54,7 +54,7 @@ class ThumbnailRoom {
 
   // So far: made and kept once Prepare() returned, removed once
   // RemoveStale() did.
-  const ThumbnailCounts& counts() const;
+  const RenditionCounts& counts() const;
 
  private:
   class Impl;

@@ -1,5 +1,4 @@
-// What a thumbnail of one layout looks like, and where the thumbnails of a
-// page live.
+// What the renditions of one page look like.
 #ifndef LUMENFOLD_THUMBNAIL_STYLE_H_
 #define LUMENFOLD_THUMBNAIL_STYLE_H_
 
@@ -8,13 +7,10 @@
 #include <string_view>
 
 #include "lumenfold/entry_kind.h"
+#include "lumenfold/file_names.h"
 #include "lumenfold/page_request.h"
 
 namespace lumenfold {
-
-// What a view copy's file name ends in, and nothing else's: a thumbnail's
-// picture would have to end in ".view", which no picture does.
-inline constexpr std::string_view kViewSuffix = ".view.jpg";
 
 struct ThumbnailStyle {
   int width = 0;  // Twice the page's box, so that dense screens show it sharp.
@@ -29,8 +25,8 @@ struct ThumbnailStyle {
   PictureSet reads = PictureSet::kJpegGif;
 
   std::string_view Suffix() const {
-    if (!boxed) return kViewSuffix;
-    return transparent ? ".webp" : ".jpg";
+    if (!boxed) return kViewCopySuffix;
+    return transparent ? kWebpThumbnailSuffix : kJpegThumbnailSuffix;
   }
   // Everything that shapes the file's pixels; a thumbnail made under another
   // recipe is made again.
@@ -50,17 +46,6 @@ inline constexpr int kLongestViewSide = 4096;
 // on white where it is transparent, without metadata.
 ThumbnailStyle ViewStyleFor(const PageRequest& page);
 
-
-// The folder beside the page that holds its thumbnails, named after the
-// page so that two pages never share one: "DSC_thumbs" for "DSC.htm", and
-// "DSC_thumbs_html" for "DSC.html" (no name of the first form ends so).
-std::string ThumbnailFolderName(std::string_view page_path);
-
-// The thumbnail's file name in that folder: the picture's name with the
-// suffix added, so that every picture keeps its own and a person can tell
-// which is which; a name that could not be a file (too long, or hidden)
-// gets one made from its hash instead. Never hidden, never with a '/'.
-std::string ThumbnailFileName(std::string_view picture, const ThumbnailStyle& style);
 
 }  // namespace lumenfold
 

@@ -2,23 +2,10 @@
 
 #include <cerrno>
 
-#include "lumenfold/name_rules.h"
 #include "lumenfold/page_writer.h"
 #include "page/page_file.h"
 
 namespace lumenfold {
-namespace {
-
-std::string_view ExtensionForFilter(int filter_index) {
-  return filter_index == kHtmlSaveFilter ? ".html" : ".htm";
-}
-
-}  // namespace
-
-std::string OutputPathFor(std::string_view chosen, int filter_index) {
-  return std::string(WithoutExtension(chosen)) + std::string(ExtensionForFilter(filter_index));
-}
-
 namespace {
 
 GenerateResult Finish(AlbumReporter& ui, GenerateResult result) {

@@ -24,7 +24,7 @@ std::vector<ThumbnailStep> PlanThumbnails(const std::vector<PictureFacts>& pictu
   std::vector<ThumbnailStep> steps;
   std::set<std::string_view> taken;
   for (const PictureFacts& facts : pictures) {
-    ThumbnailStep step{facts.entry, facts.view, facts.file, ThumbnailAction::kTwice, {}};
+    ThumbnailStep step{facts.entry, facts.kind, facts.file, ThumbnailAction::kTwice, {}};
     if (taken.insert(facts.file).second) {
       step.stamp = ThumbnailStamp(facts.recipe, facts.picture.stamp);
       step.action = ActionFor(facts, record, step.stamp);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lumenfold/file_system.h"
+#include "lumenfold/rendition_kind.h"
 #include "renditions/thumbnail_record.h"
 
 namespace lumenfold {
@@ -17,7 +18,7 @@ namespace lumenfold {
 // its thumbnail, or its view copy.
 struct PictureFacts {
   std::size_t entry = 0;    // The picture's index in the page's Names.
-  bool view = false;        // The view copy rather than the thumbnail.
+  RenditionKind kind = RenditionKind::kThumbnail;
   std::string file;         // The file's name in the thumbnail folder.
   std::string_view recipe;  // How it is made (ThumbnailStyle::Recipe).
   PathInfo picture;         // What the picture's name leads to.
@@ -34,7 +35,7 @@ enum class ThumbnailAction {
 
 struct ThumbnailStep {
   std::size_t entry = 0;
-  bool view = false;
+  RenditionKind kind = RenditionKind::kThumbnail;
   std::string file;
   ThumbnailAction action = ThumbnailAction::kMake;
   std::string stamp;  // What the thumbnail is made from, when it is kept or made.

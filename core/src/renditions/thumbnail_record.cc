@@ -9,9 +9,6 @@ namespace {
 
 constexpr std::string_view kHeader = "lumenfold thumbnails 1";
 
-// The longest name a file may have on the file systems we know.
-constexpr std::size_t kLongestFileName = 255;
-
 bool NeedsEscape(unsigned char byte) { return byte < 0x20 || byte == '%' || byte == 0x7F; }
 
 int HexValue(char c) {
@@ -30,11 +27,6 @@ std::string_view NextLine(std::string_view text, std::size_t* at) {
 }
 
 }  // namespace
-
-bool IsThumbnailFileName(std::string_view name) {
-  return !name.empty() && name[0] != '.' && name.size() <= kLongestFileName &&
-         name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
-}
 
 std::string EscapeField(std::string_view field) {
   std::string out;

@@ -9,13 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "lumenfold/file_names.h"
 #include "lumenfold/file_system.h"
 
 namespace lumenfold {
-
-// The record's name in the thumbnail folder. It begins with a dot, and no
-// thumbnail's name does.
-inline constexpr char kRecordName[] = ".lumenfold-thumbs";
 
 // A record is read only up to this size: one line a picture is far less.
 inline constexpr std::size_t kRecordLimit = 16 * 1024 * 1024;
@@ -26,11 +23,6 @@ inline constexpr char kPendingStamp[] = "-";
 // Thumbnail file name to the stamp of the picture and recipe it was made
 // from (kPendingStamp while it is being made).
 using ThumbnailRecord = std::map<std::string, std::string>;
-
-// Whether `name` may be a thumbnail of the folder: a bare name, not hidden
-// (so neither the record, nor a temporary file, nor "." or ".."), that a
-// file may have.
-bool IsThumbnailFileName(std::string_view name);
 
 // The record in `bytes`; nothing from a text that is not a record. Lines
 // that name no thumbnail file (IsThumbnailFileName) are left out and

@@ -10,6 +10,7 @@
 
 #include "lumenfold/name_rules.h"
 #include "renditions/parallel_run.h"
+#include "renditions/rendition_kinds.h"
 #include "renditions/thumbnail_plan.h"
 #include "renditions/thumbnail_record.h"
 
@@ -29,18 +30,21 @@ struct Outcome {
   bool begun = false;  // Not when the user asked to stop first.
   bool made = false;
   std::string stamp;
-  ThumbnailNotice notice{ThumbnailNotice::Kind::kCannotDecode, {}, {}, {}, {}, 0, false};
+  RenditionNotice notice;
 };
 
-ThumbnailNotice NoticeOf(ThumbnailNotice::Kind kind, std::string picture, Status status = {}) {
-  ThumbnailNotice notice{kind, std::move(picture), {}, std::move(status), {}, 0, false};
+RenditionNotice NoticeOf(RenditionNotice::Kind kind, std::string picture, Status status = {}) {
+  RenditionNotice notice;
+  notice.kind = kind;
+  notice.picture = std::move(picture);
+  notice.status = std::move(status);
   return notice;
 }
 
-ThumbnailNotice NoticeOf(ThumbnailNotice::Kind kind, std::string picture, const ThumbnailStep& step,
+RenditionNotice NoticeOf(RenditionNotice::Kind kind, std::string picture, const ThumbnailStep& step,
                          Status status = {}) {
-  ThumbnailNotice notice = NoticeOf(kind, std::move(picture), std::move(status));
-  notice.view = step.view;
+  RenditionNotice notice = NoticeOf(kind, std::move(picture), std::move(status));
+  notice.rendition = step.kind;
   return notice;
 }
 
@@ -60,13 +64,13 @@ class ThumbnailRoom::Impl {
 
   bool Prepare(const PageRequest& page, PageEntries& entries);
   void RemoveStale();
-  const ThumbnailCounts& counts() const { return counts_; }
+  const RenditionCounts& counts() const { return counts_; }
 
  private:
   bool OpenFolder(bool make);
   void ReadRecord();
   std::vector<ThumbnailStep> Plan(const PageRequest& page, const PageEntries& entries);
-  PictureFacts FactsOf(std::size_t entry, const std::string& name, bool view,
+  PictureFacts FactsOf(std::size_t entry, const std::string& name, RenditionKind kind,
                        const PathInfo& picture);
   const ThumbnailStyle& StyleOf(const ThumbnailStep& step) const;
   void Point(const ThumbnailStep& step, PageEntries& entries) const;
@@ -85,16 +89,14 @@ class ThumbnailRoom::Impl {
   MakerSource maker_source_;
   ThumbnailMaker* maker_ = nullptr;
   unsigned threads_;
-  ThumbnailStyle style_;
-  ThumbnailStyle view_style_;
-  std::string recipe_;
-  std::string view_recipe_;
+  std::array<ThumbnailStyle, kRenditionKindCount> styles_;  // By kind.
+  std::array<std::string, kRenditionKindCount> recipes_;
   std::unique_ptr<Folder> folder_;  // Open, and locked, while it is used.
   ThumbnailRecord record_;
   std::vector<Status> looks_;  // Per planned file: why its picture leads to no file, if so.
   std::set<std::string> named_;  // Thumbnails the page names.
   bool stopped_ = false;         // Asked to stop while waiting for the folder.
-  ThumbnailCounts counts_;
+  RenditionCounts counts_;
 };
 
 // A missing folder is no failure: it is made once there is something to
@@ -111,7 +113,7 @@ bool ThumbnailRoom::Impl::OpenFolder(bool make) {
     return false;
   }
   if (!status.ok()) {
-    reporter_.Notice(NoticeOf(ThumbnailNotice::Kind::kNoFolder, {}, status));
+    reporter_.Notice(NoticeOf(RenditionNotice::Kind::kNoFolder, {}, status));
     return false;
   }
   folder->RemoveLeftovers();
@@ -126,21 +128,21 @@ void ThumbnailRoom::Impl::ReadRecord() {
   const Status read = folder_->ReadSmallFile(kRecordName, kRecordLimit, &bytes);
   if (!read.ok()) {
     if (read.op() != Status::Op::kOpen || read.error_number() != ENOENT)
-      reporter_.Notice(NoticeOf(ThumbnailNotice::Kind::kRecordUnread, {}, read));
+      reporter_.Notice(NoticeOf(RenditionNotice::Kind::kRecordUnread, {}, read));
     return;
   }
   std::size_t ignored = 0;
   record_ = ParseThumbnailRecord(bytes, &ignored);
   if (ignored > 0) {
-    ThumbnailNotice notice = NoticeOf(ThumbnailNotice::Kind::kRecordEntries, {});
+    RenditionNotice notice = NoticeOf(RenditionNotice::Kind::kRecordEntries, {});
     notice.file = folder_path_ + kRecordName;
     notice.count = ignored;
     reporter_.Notice(notice);
   }
 }
 
-// The thumbnail of every picture, each followed by the view copy of one
-// browsers do not display where photos are pictures.
+// Every rendition of every picture, a picture's renditions in the order of
+// their kinds.
 std::vector<ThumbnailStep> ThumbnailRoom::Impl::Plan(const PageRequest& page,
                                                      const PageEntries& entries) {
   std::vector<PictureFacts> files;
@@ -153,23 +155,23 @@ std::vector<ThumbnailStep> ThumbnailRoom::Impl::Plan(const PageRequest& page,
     const Status looked = fs_.LookThrough(path, &picture);
     if (!looked.ok()) picture.kind = FileKind::kMissing;
     const Status look = PictureStatus(path, picture, looked);
-    files.push_back(FactsOf(entry, name, false, picture));
-    looks_.push_back(look);
-    if (page.Pictures == PictureSet::kPhotos && !BrowsersDisplay(name)) {
-      files.push_back(FactsOf(entry, name, true, picture));
+    for (const RenditionKindRow& row : RenditionKinds()) {
+      if (!row.wanted(page, name)) continue;
+      files.push_back(FactsOf(entry, name, row.kind, picture));
       looks_.push_back(look);
     }
   }
   return PlanThumbnails(files, record_);
 }
 
-PictureFacts ThumbnailRoom::Impl::FactsOf(std::size_t entry, const std::string& name, bool view,
+PictureFacts ThumbnailRoom::Impl::FactsOf(std::size_t entry, const std::string& name,
+                                          RenditionKind kind,
                                           const PathInfo& picture) {
   PictureFacts facts;
   facts.entry = entry;
-  facts.view = view;
-  facts.file = ThumbnailFileName(name, view ? view_style_ : style_);
-  facts.recipe = view ? view_recipe_ : recipe_;
+  facts.kind = kind;
+  facts.file = RenditionFileName(name, styles_[IndexOf(kind)].Suffix());
+  facts.recipe = recipes_[IndexOf(kind)];
   facts.picture = picture;
   // What cannot be looked at is no more ours than what is there.
   if (folder_ && !folder_->Look(facts.file, &facts.thumbnail).ok())
@@ -178,13 +180,12 @@ PictureFacts ThumbnailRoom::Impl::FactsOf(std::size_t entry, const std::string& 
 }
 
 const ThumbnailStyle& ThumbnailRoom::Impl::StyleOf(const ThumbnailStep& step) const {
-  return step.view ? view_style_ : style_;
+  return styles_[IndexOf(step.kind)];
 }
 
-// The cell's picture shows the thumbnail; its link opens the view copy.
 void ThumbnailRoom::Impl::Point(const ThumbnailStep& step, PageEntries& entries) const {
   PageEntry& entry = entries[step.entry];
-  (step.view ? entry.link : entry.image) = address_ + step.file;
+  entry.*RenditionKinds()[IndexOf(step.kind)].address = address_ + step.file;
 }
 
 // Why a picture that leads to no regular file gets no thumbnail.
@@ -203,7 +204,7 @@ void ThumbnailRoom::Impl::Use(const std::vector<ThumbnailStep>& steps, PageEntri
     const std::string& name = entries[step.entry].name;
     switch (step.action) {
       case ThumbnailAction::kKeep:
-        ++(step.view ? counts_.views_kept : counts_.kept);
+        ++counts_[step.kind].kept;
         named_.insert(step.file);
         Point(step, entries);
         break;
@@ -211,14 +212,15 @@ void ThumbnailRoom::Impl::Use(const std::vector<ThumbnailStep>& steps, PageEntri
         if (maker_ != nullptr) record_.insert_or_assign(step.file, std::string(kPendingStamp));
         break;
       case ThumbnailAction::kNotOurs: {
-        ThumbnailNotice notice = NoticeOf(ThumbnailNotice::Kind::kNotOurs, name, step);
+        RenditionNotice notice = NoticeOf(RenditionNotice::Kind::kNotOurs, name, step);
         notice.file = address_ + step.file;
         reporter_.Notice(notice);
         break;
       }
       case ThumbnailAction::kNoPicture:
-        // Said once, for the thumbnail: the view copy's picture is the same.
-        if (!step.view) reporter_.Notice(NoticeOf(ThumbnailNotice::Kind::kNoPicture, name, looks_[i]));
+        // Said once, for the thumbnail every picture has: the others' picture is the same.
+        if (step.kind == RenditionKind::kThumbnail)
+          reporter_.Notice(NoticeOf(RenditionNotice::Kind::kNoPicture, name, looks_[i]));
         break;
       case ThumbnailAction::kTwice:
         break;
@@ -227,10 +229,10 @@ void ThumbnailRoom::Impl::Use(const std::vector<ThumbnailStep>& steps, PageEntri
 }
 
 bool ThumbnailRoom::Impl::Prepare(const PageRequest& page, PageEntries& entries) {
-  style_ = StyleFor(page);
-  view_style_ = ViewStyleFor(page);
-  recipe_ = style_.Recipe();
-  view_recipe_ = view_style_.Recipe();
+  for (const RenditionKindRow& row : RenditionKinds()) {
+    styles_[IndexOf(row.kind)] = row.style_for(page);
+    recipes_[IndexOf(row.kind)] = styles_[IndexOf(row.kind)].Recipe();
+  }
   for (PageEntry& entry : entries) {
     entry.image.clear();
     entry.link.clear();
@@ -247,7 +249,7 @@ bool ThumbnailRoom::Impl::Prepare(const PageRequest& page, PageEntries& entries)
     std::string reason;
     maker_ = maker_source_(&reason);
     if (maker_ == nullptr) {
-      ThumbnailNotice notice = NoticeOf(ThumbnailNotice::Kind::kNoMaker, {});
+      RenditionNotice notice = NoticeOf(RenditionNotice::Kind::kNoMaker, {});
       notice.problem.detail = reason;
       reporter_.Notice(notice);
     } else if (!folder_) {
@@ -263,7 +265,7 @@ bool ThumbnailRoom::Impl::Prepare(const PageRequest& page, PageEntries& entries)
   // The claim comes first, so that files of a run cut short are known as
   // this program's by the next.
   if (const Status saved = SaveRecord(); !saved.ok()) {
-    reporter_.Notice(NoticeOf(ThumbnailNotice::Kind::kCannotRecord, {}, saved));
+    reporter_.Notice(NoticeOf(RenditionNotice::Kind::kCannotRecord, {}, saved));
     return true;
   }
   return MakeAll(tasks, entries);
@@ -275,14 +277,14 @@ void ThumbnailRoom::Impl::MakeOne(const ThumbnailStep& step, const PageEntries& 
   std::unique_ptr<InputFile> picture;
   Status status = fs_.OpenForReading(pictures_ + name, &picture);
   if (!status.ok()) {
-    outcome.notice = NoticeOf(ThumbnailNotice::Kind::kNoPicture, name, step, status);
+    outcome.notice = NoticeOf(RenditionNotice::Kind::kNoPicture, name, step, status);
     return;
   }
   std::string bytes;
   PictureProblem problem;
   const ThumbnailStyle& style = StyleOf(step);
   if (!maker_->Make(*picture, style, &bytes, &problem)) {
-    outcome.notice = NoticeOf(ThumbnailNotice::Kind::kCannotDecode, name, step);
+    outcome.notice = NoticeOf(RenditionNotice::Kind::kCannotDecode, name, step);
     outcome.notice.problem = std::move(problem);
     return;
   }
@@ -293,7 +295,7 @@ void ThumbnailRoom::Impl::MakeOne(const ThumbnailStep& step, const PageEntries& 
   if (status.ok()) status = file->Append(bytes);
   if (status.ok()) status = file->Commit();
   if (!status.ok()) {
-    outcome.notice = NoticeOf(ThumbnailNotice::Kind::kCannotWrite, name, step, status);
+    outcome.notice = NoticeOf(RenditionNotice::Kind::kCannotWrite, name, step, status);
     return;
   }
   outcome.made = true;
@@ -315,7 +317,9 @@ bool ThumbnailRoom::Impl::MakeAll(const std::vector<const ThumbnailStep*>& tasks
   // threads' last moments rather than one photo keeping a single core busy.
   std::vector<std::size_t> order(tasks.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_partition(order.begin(), order.end(), [&tasks](std::size_t t) { return tasks[t]->view; });
+  std::stable_partition(order.begin(), order.end(), [&tasks](std::size_t t) {
+    return RenditionKinds()[IndexOf(tasks[t]->kind)].whole_picture;
+  });
   const auto work = [&](std::size_t i) {
     const std::size_t t = order[i];
     if (stopped.load() || reporter_.StopRequested()) {
@@ -343,14 +347,14 @@ bool ThumbnailRoom::Impl::MakeAll(const std::vector<const ThumbnailStep*>& tasks
   for (std::size_t t = 0; t < tasks.size(); ++t) {
     const ThumbnailStep& step = *tasks[t];
     Record(step, outcomes[t], entries);
-    if (outcomes[t].made) ++(step.view ? counts_.views_made : counts_.made);
+    if (outcomes[t].made) ++counts_[step.kind].made;
     if (!outcomes[t].begun || outcomes[t].made) continue;
-    const bool unread = outcomes[t].notice.kind != ThumbnailNotice::Kind::kCannotWrite;
+    const bool unread = outcomes[t].notice.kind != RenditionNotice::Kind::kCannotWrite;
     if (unread && !told.insert(step.entry).second) continue;
     reporter_.Notice(outcomes[t].notice);
   }
   if (const Status saved_at_end = SaveRecord(); !saved_at_end.ok())
-    reporter_.Notice(NoticeOf(ThumbnailNotice::Kind::kCannotRecord, {}, saved_at_end));
+    reporter_.Notice(NoticeOf(RenditionNotice::Kind::kCannotRecord, {}, saved_at_end));
   return !stopped.load();
 }
 
@@ -374,17 +378,17 @@ void ThumbnailRoom::Impl::RemoveStale() {
     PathInfo there;
     const bool made = folder_->Look(it->first, &there).ok() && there.kind != FileKind::kMissing;
     if (const Status status = folder_->Remove(it->first); !status.ok()) {
-      reporter_.Notice(NoticeOf(ThumbnailNotice::Kind::kCannotRemove, {}, status));
+      reporter_.Notice(NoticeOf(RenditionNotice::Kind::kCannotRemove, {}, status));
       ++it;
       continue;
     }
-    if (made) ++(it->first.ends_with(kViewSuffix) ? counts_.views_removed : counts_.removed);
+    if (made) ++counts_[RenditionKindOf(it->first)].removed;
     it = record_.erase(it);
     removed = true;
   }
   if (removed) {
     if (const Status saved = SaveRecord(); !saved.ok())
-      reporter_.Notice(NoticeOf(ThumbnailNotice::Kind::kCannotRecord, {}, saved));
+      reporter_.Notice(NoticeOf(RenditionNotice::Kind::kCannotRecord, {}, saved));
   }
   folder_.reset();
 }
@@ -403,6 +407,6 @@ bool ThumbnailRoom::Prepare(const PageRequest& page, PageEntries& entries) {
 
 void ThumbnailRoom::RemoveStale() { impl_->RemoveStale(); }
 
-const ThumbnailCounts& ThumbnailRoom::counts() const { return impl_->counts(); }
+const RenditionCounts& ThumbnailRoom::counts() const { return impl_->counts(); }
 
 }  // namespace lumenfold

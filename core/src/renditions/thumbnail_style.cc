@@ -3,27 +3,14 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "lumenfold/name_rules.h"
 
 namespace lumenfold {
 namespace {
-
-// Leaves room for the suffix within the 255 bytes a file name may hold.
-constexpr std::size_t kLongestKeptName = 240;
 
 double Channel(std::string_view hex) {
   unsigned value = 0;
   std::sscanf(std::string(hex).c_str(), "%2x", &value);
   return value;
-}
-
-std::uint64_t Fnv1a(std::string_view bytes) {
-  std::uint64_t hash = 0xcbf29ce484222325ULL;
-  for (const char byte : bytes) {
-    hash ^= static_cast<unsigned char>(byte);
-    hash *= 0x100000001b3ULL;
-  }
-  return hash;
 }
 
 }  // namespace
@@ -64,20 +51,6 @@ ThumbnailStyle ViewStyleFor(const PageRequest& page) {
   style.boxed = false;
   style.reads = page.Pictures;
   return style;
-}
-
-std::string ThumbnailFolderName(std::string_view page_path) {
-  const std::string_view page = BareName(page_path);
-  const bool html = Extension(page) == ".html";
-  return std::string(WithoutExtension(page)) + (html ? "_thumbs_html" : "_thumbs");
-}
-
-std::string ThumbnailFileName(std::string_view picture, const ThumbnailStyle& style) {
-  if (!picture.empty() && picture[0] != '.' && picture.size() <= kLongestKeptName)
-    return std::string(picture) + std::string(style.Suffix());
-  char hashed[32];
-  std::snprintf(hashed, sizeof hashed, "~%016llx", static_cast<unsigned long long>(Fnv1a(picture)));
-  return hashed + std::string(style.Suffix());
 }
 
 }  // namespace lumenfold
