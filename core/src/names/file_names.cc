@@ -6,13 +6,13 @@
 
 #include "lumenfold/name_rules.h"
 #include "names/ascii.h"
+#include "names/percent_escape.h"
 
 namespace lumenfold {
 namespace {
 
 constexpr std::string_view kPrefix = ".lumenfold-";
 constexpr std::string_view kSuffix = ".tmp";
-constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 // Whatever else a machine's name holds ('/', controls, blanks, bytes of
 // another encoding) is escaped, so that the name is a file name anywhere.
@@ -27,17 +27,11 @@ std::string EscapedHost(std::string_view host) {
     if (KeptInName(c)) {
       out += c;
     } else {
-      const auto byte = static_cast<unsigned char>(c);
-      out += {'%', kHexDigits[byte >> 4], kHexDigits[byte & 0x0F]};
+      const std::array<char, 3> escaped = PercentEscape(static_cast<unsigned char>(c));
+      out.append(escaped.data(), escaped.size());
     }
   }
   return out;
-}
-
-int UpperHexValue(char c) {
-  if (IsAsciiDigit(c)) return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 // The host back from EscapedHost(); nothing for a text it would not have
@@ -49,11 +43,9 @@ std::optional<std::string> UnescapedHost(std::string_view text) {
       host += text[i];
       continue;
     }
-    if (text[i] != '%' || i + 2 >= text.size()) return std::nullopt;
-    const int high = UpperHexValue(text[i + 1]);
-    const int low = UpperHexValue(text[i + 2]);
-    if (high < 0 || low < 0) return std::nullopt;
-    const char byte = static_cast<char>(high * 16 + low);
+    const std::optional<unsigned char> escaped = PercentEscapedByte(text, i, HexCase::kUpperOnly);
+    if (!escaped) return std::nullopt;
+    const char byte = static_cast<char>(*escaped);
     if (KeptInName(byte)) return std::nullopt;
     host += byte;
     i += 2;

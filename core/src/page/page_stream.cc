@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "names/percent_escape.h"
 #include "names/utf8_text.h"
 
 namespace lumenfold {
@@ -102,9 +103,8 @@ void PageStream::WriteAddress(std::string_view name) {
 }
 
 void PageStream::AppendEscaped(unsigned char byte) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  const char escaped[3] = {'%', kHex[byte >> 4], kHex[byte & 0x0F]};
-  Append(escaped, sizeof escaped);
+  const std::array<char, 3> escaped = PercentEscape(byte);
+  Append(escaped.data(), escaped.size());
 }
 
 void PageStream::AppendSlow(const char* data, std::size_t size) {

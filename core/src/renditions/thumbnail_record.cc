@@ -1,8 +1,8 @@
 #include "renditions/thumbnail_record.h"
 
-#include <cstdio>
-
 #include <algorithm>
+
+#include "names/percent_escape.h"
 
 namespace lumenfold {
 namespace {
@@ -10,13 +10,6 @@ namespace {
 constexpr std::string_view kHeader = "lumenfold thumbnails 1";
 
 bool NeedsEscape(unsigned char byte) { return byte < 0x20 || byte == '%' || byte == 0x7F; }
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 // The next line of `text` from `*at` on, without its line feed.
 std::string_view NextLine(std::string_view text, std::size_t* at) {
@@ -36,9 +29,8 @@ std::string EscapeField(std::string_view field) {
       out += c;
       continue;
     }
-    char hex[4];
-    std::snprintf(hex, sizeof hex, "%%%02X", byte);
-    out += hex;
+    const std::array<char, 3> escaped = PercentEscape(byte);
+    out.append(escaped.data(), escaped.size());
   }
   return out;
 }
@@ -46,9 +38,9 @@ std::string EscapeField(std::string_view field) {
 std::string UnescapeField(std::string_view field) {
   std::string out;
   for (std::size_t i = 0; i < field.size(); ++i) {
-    if (field[i] == '%' && i + 2 < field.size() && HexValue(field[i + 1]) >= 0 &&
-        HexValue(field[i + 2]) >= 0) {
-      out += static_cast<char>(HexValue(field[i + 1]) * 16 + HexValue(field[i + 2]));
+    // A '%' that starts no escape was written by hand; it stands for itself.
+    if (const auto byte = PercentEscapedByte(field, i, HexCase::kAnyCase)) {
+      out += static_cast<char>(*byte);
       i += 2;
     } else {
       out += field[i];
