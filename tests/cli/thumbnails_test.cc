@@ -3,21 +3,26 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <regex>
+#include <thread>
 #include <vips/vips8>
 
 #include "file_times.h"
+#include "renditions/thumbnail_record.h"
 #include "run_cli.h"
 #include "test_pictures.h"
 
 namespace lumenfold {
 namespace {
 
+using test::CliProcess;
 using test::CliRun;
+using test::CliSetup;
 using test::MarkEdited;
 using test::ModifiedNs;
 using test::ReadFile;
@@ -250,6 +255,60 @@ TEST_F(ThumbnailsTest, OnlyWhatChangedIsMadeAgainAndOnlyOwnFilesGo) {
   EXPECT_FALSE(std::filesystem::exists(Thumb("c.jpg.jpg")));
   EXPECT_TRUE(std::filesystem::exists(Thumb("a.jpg.jpg")));
   EXPECT_EQ(ReadFile(Thumb("mine.txt")), "a file of the user's");
+}
+
+// A run killed outright gets no chance to save the record at its end, yet
+// it still owns what it finished: the record is saved while thumbnails are
+// made, so the next run keeps those rather than making them again. The
+// last picture's opening is held, so the run is still busy when killed.
+TEST_F(ThumbnailsTest, AKilledRunHasRecordedWhatItFinished) {
+  const std::vector<std::string> quick = {"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
+  for (const std::string& name : quick) SaveJpeg(Solid(80, 60, kGreen), dir_ / name);
+  SaveJpeg(Solid(80, 60, kRed), dir_ / "zz_held.jpg");  // Last in the page, so made last.
+  CliSetup setup;
+  // Under AddressSanitizer the shim comes before its runtime, which it
+  // would otherwise refuse.
+  setup.environment = {std::string("LD_PRELOAD=") + LUMENFOLD_HOSTILE_OWNER_SHIM,
+                       "ASAN_OPTIONS=verify_asan_link_order=0",
+                       "LUMENFOLD_HOLD_ON_OPEN=zz_held.jpg"};
+  CliProcess held({"--thumbnails", "-y", "-q", dir_.folder()}, setup);
+
+  // The stamp each finished thumbnail must have: its picture's size, inode
+  // and times, after the recipe.
+  std::map<std::string, std::string> stamps;
+  const auto ns = [](const timespec& t) {
+    return std::to_string(t.tv_sec * 1000000000LL + t.tv_nsec);
+  };
+  for (const std::string& name : quick) {
+    struct stat st {};
+    ASSERT_EQ(stat((dir_ / name).c_str(), &st), 0);
+    stamps[name + ".jpg"] = " " + std::to_string(st.st_size) + " " + std::to_string(st.st_ino) +
+                            " " + ns(st.st_mtim) + " " + ns(st.st_ctim);
+  }
+  ThumbnailRecord record;
+  const auto all_recorded = [&] {
+    std::size_t ignored = 0;
+    record = ParseThumbnailRecord(ReadFile(Thumb(kRecordName)), &ignored);
+    for (const auto& [file, stamp] : stamps) {
+      if (record.count(file) == 0 || !record.at(file).ends_with(stamp)) return false;
+    }
+    return true;
+  };
+  // Saved about once a second; far longer means never.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (!all_recorded() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  kill(held.pid(), SIGKILL);
+  ASSERT_EQ(held.Wait().signal, SIGKILL) << "it was not held: nothing tells the end's save apart";
+  EXPECT_TRUE(all_recorded()) << ReadFile(Thumb(kRecordName));
+  EXPECT_EQ(record["zz_held.jpg.jpg"], kPendingStamp) << "claimed before it was made";
+  std::map<std::string, std::int64_t> made;
+  for (const auto& [file, stamp] : stamps) made[file] = ModifiedNs(Thumb(file));
+
+  const CliRun rest = Run({});
+  EXPECT_EQ(rest.status, 0) << rest.err;
+  EXPECT_NE(rest.err.find("thumbnails: 1 made, 4 kept, 0 removed"), std::string::npos) << rest.err;
+  for (const auto& [file, when] : made) EXPECT_EQ(ModifiedNs(Thumb(file)), when) << file;
 }
 
 TEST_F(ThumbnailsTest, AFileInTheFoldersPlaceIsLeftAlone) {

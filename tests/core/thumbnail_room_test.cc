@@ -146,6 +146,7 @@ TEST(ThumbnailStamp, AnyChangeOfThePictureChangesIt) {
 
 // Thumbnail (or view copy) bytes made from the picture's, so that a test
 // can tell whose they are; a picture that says "broken" cannot be decoded.
+// `while_making`, if set, is called with the picture's bytes as each is made.
 class FakeMaker final : public ThumbnailMaker {
  public:
   bool Make(InputFile& picture, const ThumbnailStyle& style, std::string* bytes,
@@ -155,6 +156,7 @@ class FakeMaker final : public ThumbnailMaker {
     std::size_t got = 0;
     std::string read;
     while (picture.Read(buffer, sizeof buffer, &got).ok() && got > 0) read.append(buffer, got);
+    if (while_making) while_making(read);
     if (read == "broken") {
       problem->detail = "broken";
       return false;
@@ -164,6 +166,7 @@ class FakeMaker final : public ThumbnailMaker {
   }
   void EndThread() override {}
   int made = 0;
+  std::function<void(const std::string& picture)> while_making;
 };
 
 class Recorder final : public AlbumReporter {
@@ -197,9 +200,9 @@ class ThumbnailRoomTest : public ::testing::Test {
 
   // One run as the command line makes it, with the page put in place when
   // `page_written`.
-  bool Run(bool page_written = true) {
+  bool Run(bool page_written = true, unsigned threads = 2) {
     ThumbnailRoom room(fs_, "/p/", "/p/DSC.htm", reporter_, [this](std::string*) { return &maker_; },
-                       2);
+                       threads);
     entries_ = ListEntries(page_);
     const bool finished = room.Prepare(page_, entries_);
     if (finished && page_written) room.RemoveStale();
@@ -421,16 +424,41 @@ TEST_F(ThumbnailRoomTest, EachFailingStepLeavesAPageThatShowsWhatItNames) {
   }
 }
 
+// Each file is claimed in the record (kPendingStamp) before it is made, so
+// that what a run cut short leaves is known as the program's by the next.
 // Asked to stop, the room makes nothing more, records what it finished as
-// its own, and says the page should not be written.
-TEST_F(ThumbnailRoomTest, AStopKeepsAndRecordsWhatWasFinished) {
-  reporter_.stop = true;
-  EXPECT_FALSE(Run());
-  EXPECT_EQ(maker_.made, 0);
-  for (const auto& [file, stamp] : RecordInFolder()) EXPECT_EQ(stamp, kPendingStamp) << file;
+// its own, keeps its claims on the rest, and says the page should not be
+// written.
+TEST_F(ThumbnailRoomTest, ClaimsComeBeforeMakingAndOutliveAStop) {
+  const std::map<std::string, std::string> file_of = {
+      {"A", "a.jpg.jpg"}, {"B", "b.jpg.jpg"}, {"C", "c.gif.jpg"}};
+  // Run on one thread, so that the record is read here while nothing else
+  // writes.
+  const auto claimed_while_made = [&](const std::string& picture) {
+    const auto file = file_of.find(picture);
+    ASSERT_NE(file, file_of.end()) << picture;
+    const ThumbnailRecord record = RecordInFolder();
+    const auto claim = record.find(file->second);
+    EXPECT_TRUE(claim != record.end() && claim->second == kPendingStamp)
+        << file->second << " is not claimed while it is made";
+  };
+  maker_.while_making = [&](const std::string& picture) {
+    claimed_while_made(picture);
+    reporter_.stop = true;  // Once the first is made.
+  };
+  EXPECT_FALSE(Run(true, 1));
+  EXPECT_EQ(maker_.made, 1);
+  EXPECT_EQ(RecordInFolder(),
+            (ThumbnailRecord{
+                {"a.jpg.jpg", ThumbnailStamp(StyleFor(page_).Recipe(), fs_.Info("/p/a.jpg").stamp)},
+                {"b.jpg.jpg", kPendingStamp},
+                {"c.gif.jpg", kPendingStamp}}));
+
   reporter_.stop = false;
-  ASSERT_TRUE(Run());
+  maker_.while_making = claimed_while_made;
+  ASSERT_TRUE(Run(true, 1));
   EXPECT_EQ(maker_.made, 3);
+  EXPECT_EQ(counts_.kept, 1U);
   for (const auto& [file, stamp] : RecordInFolder()) EXPECT_NE(stamp, kPendingStamp) << file;
   // Waiting for another run's turn is cut short by the signal that asks to stop.
   fs_.faults.step = [](Status::Op op, const std::string&) { return op == Status::Op::kLock ? EINTR : 0; };

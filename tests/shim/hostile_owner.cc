@@ -12,6 +12,9 @@
 //   name the program picks, so that it still gets its files written.
 // LUMENFOLD_NO_TMPFILE set: unnamed files (O_TMPFILE) cannot be opened, as
 //   on a file system without them, so every new file is named while written.
+// LUMENFOLD_HOLD_ON_OPEN=<name>: the program's opening of a file called
+//   <name> for reading never returns, as on a share that stopped answering,
+//   so that a test can kill it while it waits and the rest is done.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -78,6 +81,13 @@ void MaybeSwap(int dir_fd, const char* path, int flags) {
   errno = saved;
 }
 
+void MaybeHold(const char* path, int flags) {
+  const char* name = std::getenv("LUMENFOLD_HOLD_ON_OPEN");
+  if (name == nullptr || (flags & O_ACCMODE) != O_RDONLY || std::strcmp(BaseName(path), name) != 0)
+    return;
+  for (;;) pause();
+}
+
 // Whatever the program opens goes through here; -1 with errno when refused.
 int Interfere(int dir_fd, const char* path, int flags) {
   if ((flags & O_TMPFILE) == O_TMPFILE && std::getenv("LUMENFOLD_NO_TMPFILE") != nullptr) {
@@ -86,6 +96,7 @@ int Interfere(int dir_fd, const char* path, int flags) {
   }
   if ((flags & O_CREAT) != 0) MaybePlantLink(dir_fd, path);
   MaybeSwap(dir_fd, path, flags);
+  MaybeHold(path, flags);
   return 0;
 }
 
