@@ -458,7 +458,7 @@ TEST_F(ThumbnailRoomTest, ClaimsComeBeforeMakingAndOutliveAStop) {
   maker_.while_making = claimed_while_made;
   ASSERT_TRUE(Run(true, 1));
   EXPECT_EQ(maker_.made, 3);
-  EXPECT_EQ(counts_.kept, 1U);
+  EXPECT_EQ(counts_[RenditionKind::kThumbnail].kept, 1U);
   for (const auto& [file, stamp] : RecordInFolder()) EXPECT_NE(stamp, kPendingStamp) << file;
   // Waiting for another run's turn is cut short by the signal that asks to stop.
   fs_.faults.step = [](Status::Op op, const std::string&) { return op == Status::Op::kLock ? EINTR : 0; };
