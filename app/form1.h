@@ -19,7 +19,7 @@ namespace lumenfold {
 class TForm1 : public vcl::TForm {
   Q_OBJECT
  public:
-  // The controls, created by the window's description. The window owns
+  // The controls, created from the window's tables (form1_tables.h). The window owns
   // them; they live as long as it does.
   vcl::TLabel* Label1;
   vcl::TLabel* Label2;

@@ -1,5 +1,5 @@
-// The main window's description: every control with its place, texts,
-// fonts, colours and settings, and the two file dialogs. The window is
+// The main window in tables: every control with its place, texts, fonts,
+// colours and settings, and the two file dialogs. The window is
 // built from these tables, and the tests check the built window against
 // them.
 #ifndef LUMENFOLD_APP_FORM1_TABLES_H_

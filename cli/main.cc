@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "cli_messages.h"
 #include "cli_options.h"
 #include "lumenfold/album_run.h"
 #include "lumenfold/folder_scan.h"
@@ -12,7 +13,6 @@
 #include "lumenfold/stop_signals.h"
 #include "owner_identity.h"
 #include "standard_output.h"
-#include "cli_messages.h"
 #include "terminal_reporter.h"
 #include "thumbnail_module.h"
 
@@ -55,9 +55,9 @@ int ExitCode(const AlbumResult& result) {
 int Run(CliOptions options) {
   AlbumRequest request;
   request.folder = FolderText(options.folder);
-  request.page_path = OutputPathFor(
-      options.output.value_or(request.folder + std::string(kDefaultPageName)),
-      options.html ? kHtmlSaveFilter : kHtmSaveFilter);
+  request.page_path =
+      OutputPathFor(options.output.value_or(request.folder + std::string(kDefaultPageName)),
+                    options.html ? kHtmlSaveFilter : kHtmSaveFilter);
   if (std::string reason;
       !ActAsOwnerOf(std::string(FolderPart(request.page_path)), request.folder, &reason)) {
     PrintMessage(stderr, "cannot act as the owner of the album: " + reason);

@@ -20,7 +20,8 @@ std::string SummaryText(const AlbumSummary& summary) {
                      Count(summary.other_entries, "other entry", "other entries");
   if (const auto& counts = summary.renditions) {
     text += "; thumbnails: " + Made((*counts)[RenditionKind::kThumbnail]);
-    if (const RenditionTally& views = (*counts)[RenditionKind::kViewCopy]; views != RenditionTally{})
+    if (const RenditionTally& views = (*counts)[RenditionKind::kViewCopy];
+        views != RenditionTally{})
       text += "; JPEG copies: " + Made(views);
   }
   return text;

@@ -58,7 +58,8 @@ void TerminalReporter::PageElsewhere() {
   if (quiet_) return;
   PrintWarning(err_, "the page " + path_ + " is outside " + folder_ +
                          ": its links name files of the page's own folder, so they miss the "
-                         "pictures of " + folder_);
+                         "pictures of " +
+                         folder_);
 }
 
 bool TerminalReporter::ConfirmOverwrite(const std::string& path) {
@@ -83,14 +84,15 @@ void TerminalReporter::Report(const GenerateResult& result) {
       PrintMessage(err_, "cannot write " + path_ + ": " + result.status.reason());
       break;
     case GenerateOutcome::kWriteError:
-      PrintMessage(err_,
-                   "writing " + path_ + " failed: " + result.status.reason() + "; no page was replaced");
+      PrintMessage(err_, "writing " + path_ + " failed: " + result.status.reason() +
+                             "; no page was replaced");
       break;
     case GenerateOutcome::kDone:
       if (quiet_) break;
       WarnAboutReplacedFile(result);
       if (!result.folder_sync.ok()) {
-        PrintWarning(err_, "syncing the folder of " + path_ + " failed: " + result.folder_sync.reason());
+        PrintWarning(err_,
+                     "syncing the folder of " + path_ + " failed: " + result.folder_sync.reason());
       }
       break;
   }
@@ -136,8 +138,10 @@ void TerminalReporter::WarnAboutCharset(const PageCharset& charset) {
   const auto text = charset.first_not_utf8;
   if (!text) return;
   if (charset.NeedsByteOrderMark()) {
-    PrintWarning(err_, "the page is UTF-8, so browsers show \"\xEF\xBF\xBD\" in names that are not: "
-                       "the name \"" + std::string(text->text) + "\" is not UTF-8");
+    PrintWarning(err_,
+                 "the page is UTF-8, so browsers show \"\xEF\xBF\xBD\" in names that are not: "
+                 "the name \"" +
+                     std::string(text->text) + "\" is not UTF-8");
   } else {
     PrintWarning(err_, "the page is not UTF-8, so browsers may show it wrongly: the " +
                            std::string(text->what) + " \"" + std::string(text->text) +

@@ -36,8 +36,10 @@ std::string ProblemText(const PictureProblem& problem) {
 // without its view copy, links it.
 std::string NoThumbnailFor(const RenditionNotice& notice, const std::string& why) {
   if (notice.rendition == RenditionKind::kViewCopy)
-    return "no JPEG copy of \"" + notice.picture + "\": " + why + "; its link opens the picture itself";
-  return "no thumbnail for \"" + notice.picture + "\": " + why + "; its cell shows the picture itself";
+    return "no JPEG copy of \"" + notice.picture + "\": " + why +
+           "; its link opens the picture itself";
+  return "no thumbnail for \"" + notice.picture + "\": " + why +
+         "; its cell shows the picture itself";
 }
 
 }  // namespace
@@ -55,15 +57,15 @@ std::string NoticeText(const RenditionNotice& notice) {
     case Kind::kCannotRecord:
       return "cannot record the thumbnails: " + StatusText(notice.status);
     case Kind::kRecordUnread:
-      return "cannot read " + StatusText(notice.status) +
-             "; the files it lists are left alone";
+      return "cannot read " + StatusText(notice.status) + "; the files it lists are left alone";
     case Kind::kRecordEntries:
       return "ignored " + std::to_string(notice.count) + " of the entries of " + notice.file +
              ": they name no file of its folder";
     case Kind::kNotOurs:
       return std::string(notice.rendition == RenditionKind::kViewCopy ? "no JPEG copy of \""
-                                                                  : "no thumbnail for \"") +
-             notice.picture + "\": " + notice.file + " is not one this program made; it is left alone";
+                                                                      : "no thumbnail for \"") +
+             notice.picture + "\": " + notice.file +
+             " is not one this program made; it is left alone";
     case Kind::kNoPicture:
       return NoThumbnailFor(notice, StatusText(notice.status));
     case Kind::kCannotDecode:

@@ -1,5 +1,5 @@
-// Whole pages compared byte for byte with files made by hand from the
-// page's documented examples.
+// Whole pages compared byte for byte with files written out by hand, line by
+// line, for a few small albums (tests/data), independently of the writer.
 #include <gtest/gtest.h>
 
 #include <fstream>

@@ -119,7 +119,7 @@ class WindowAsMetTest : public QObject, private testing::WindowFixture {
     QCOMPARE(form_->ListBox1->indexAt(QPoint(2, 2)).row(), 0);
   }
 
-  // Typed out here, as the window's description words them: a screen
+  // Typed out here, independently of the window's tables: a screen
   // reader is told the hint as written, tags as text and the trailing blank
   // kept, never the tool tip's markup.
   void screenReadersHearTheHintAsWritten_data() {

@@ -1,6 +1,6 @@
 // The main window as built: every control's class, place, size, tab order,
-// text and font, typed here as the window's description gives them, so that
-// a slip in the tables the window is built from fails; plus the layout
+// text and font, typed out here a second time, independently of the tables
+// the window is built from, so that a slip in those tables fails; plus the layout
 // rules that no single row says.
 #include <QFontMetrics>
 #include <QTest>
@@ -212,7 +212,7 @@ class WindowLayoutTest : public QObject {
     QTest::addColumn<bool>("bold");
     QTest::addColumn<bool>("italic");
     QTest::addColumn<QColor>("background");  // invalid: the parent's or the class's
-    // The two faces of the description, as installed: ＭＳ ゴシック and
+    // The two faces the tables name, as installed: ＭＳ ゴシック and
     // ＭＳ Ｐゴシック.
     const QString gothic = QStringLiteral("IPAGothic");
     const QString pgothic = QStringLiteral("IPAPGothic");

@@ -38,16 +38,16 @@ struct GenerateResult {
 // copies) of the album.
 struct RenditionNotice {
   enum class Kind {
-    kNoFolder,          // `status`: the thumbnail folder cannot be used; no thumbnails.
-    kNoMaker,           // `problem.detail`: the image library could not be started; no thumbnails.
-    kCannotRecord,      // `status`: the record cannot be written; nothing new is made.
-    kRecordUnread,      // `status`: the record cannot be read; its files are left alone.
-    kRecordEntries,     // `count` entries of the record `file` name no file of the folder: ignored.
-    kNotOurs,           // `picture`'s rendition name `file` holds a file the program did not make.
-    kNoPicture,         // `picture` cannot be read (`status`).
-    kCannotDecode,      // `picture`: `problem`.
-    kCannotWrite,       // `picture`'s rendition cannot be written (`status`).
-    kCannotRemove,      // `status`: a rendition no longer named cannot be removed.
+    kNoFolder,       // `status`: the thumbnail folder cannot be used; no thumbnails.
+    kNoMaker,        // `problem.detail`: the image library could not be started; no thumbnails.
+    kCannotRecord,   // `status`: the record cannot be written; nothing new is made.
+    kRecordUnread,   // `status`: the record cannot be read; its files are left alone.
+    kRecordEntries,  // `count` entries of the record `file` name no file of the folder: ignored.
+    kNotOurs,        // `picture`'s rendition name `file` holds a file the program did not make.
+    kNoPicture,      // `picture` cannot be read (`status`).
+    kCannotDecode,   // `picture`: `problem`.
+    kCannotWrite,    // `picture`'s rendition cannot be written (`status`).
+    kCannotRemove,   // `status`: a rendition no longer named cannot be removed.
   };
   Kind kind = Kind::kCannotDecode;
   std::string picture;
@@ -61,8 +61,8 @@ struct RenditionNotice {
 // What a finished run wrote.
 struct AlbumSummary {
   std::string page_path;
-  std::size_t pictures = 0;       // Entries the page shows as pictures.
-  std::size_t other_entries = 0;  // Pages it links and files it offers for download.
+  std::size_t pictures = 0;                   // Entries the page shows as pictures.
+  std::size_t other_entries = 0;              // Pages it links and files it offers for download.
   std::optional<RenditionCounts> renditions;  // When the run made renditions.
   PageCharset charset;  // Of the page as written; its texts live as long as the call.
 };

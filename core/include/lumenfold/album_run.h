@@ -18,7 +18,8 @@
 namespace lumenfold {
 
 struct AlbumRequest {
-  std::string folder;     // The pictures' folder: "" (the current one) or ending in '/'.
+  // The pictures' folder. REQUIRES: "" (the current one) or ending in '/'.
+  std::string folder;
   std::string page_path;  // The page file, its extension already decided.
   // What the page shows and how. The run gives it the scan's list when it
   // scans, and the page's bare name as OutputName unless it has one.
@@ -32,7 +33,8 @@ struct AlbumRequest {
   // ending the process, while they are made.
   bool stop_on_signal = false;
   unsigned threads = 1;  // Renditions made side by side.
-  MakerSource maker;     // The image library, asked for once it is needed.
+  // The image library, asked for once it is needed. REQUIRES: set with renditions.
+  MakerSource maker;
 };
 
 enum class AlbumOutcome {

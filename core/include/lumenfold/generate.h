@@ -22,8 +22,8 @@ namespace lumenfold {
 bool AsksBeforeReplacing(const PathInfo& there);
 
 // Writes the page for `request` to `output_path` on `fs`. The request's
-// OutputName must already be the bare name of `output_path`, so the page
-// leaves itself out. Anything at the path but a folder is replaced, after
+// OutputName is the name the page leaves out of its list: the bare name of
+// `output_path`, as the front end shows it. Anything at the path but a folder is replaced, after
 // the reporter's question unless `ask` is false; a link there is replaced
 // itself, never followed. The reporter is told how it ended.
 GenerateResult GeneratePage(const std::string& output_path, const PageRequest& request,

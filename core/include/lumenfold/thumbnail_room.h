@@ -30,7 +30,7 @@ using MakerSource = std::function<ThumbnailMaker*(std::string* reason)>;
 
 class ThumbnailRoom {
  public:
-  // `picture_folder` is the scanned folder ("" or ending in '/'); the
+  // `picture_folder` is the scanned folder (REQUIRES: "" or ending in '/'); the
   // thumbnails go into a folder named after `page_path`, beside it.
   ThumbnailRoom(FileSystem& fs, std::string picture_folder, const std::string& page_path,
                 AlbumReporter& reporter, MakerSource maker, unsigned threads);
@@ -40,12 +40,11 @@ class ThumbnailRoom {
 
   // Makes every thumbnail of the page's pictures (the picture entries of
   // `entries`) that is missing or not made from the picture, box and
-  // background as they are, and points each picture's entry at its thumbnail. A picture that gets none keeps the
-  // picture itself in its cell, with a notice. Where photos are pictures,
-  // one that browsers do not display also gets a view copy, made and kept
-  // the same way, and its link points at that. Removes nothing. False when
-  // the user asked to stop: what was made is recorded, and the page should
-  // not be written.
+  // background as they are, and points each picture's entry at its thumbnail. A picture that gets
+  // none keeps the picture itself in its cell, with a notice. Where photos are pictures, one that
+  // browsers do not display also gets a view copy, made and kept the same way, and its link points
+  // at that. Removes nothing. False when the user asked to stop: what was made is recorded, and the
+  // page should not be written.
   bool Prepare(const PageRequest& page, PageEntries& entries);
 
   // Once the page is in place: removes the thumbnails the program made that

@@ -46,7 +46,6 @@ inline constexpr int kLongestViewSide = 4096;
 // on white where it is transparent, without metadata.
 ThumbnailStyle ViewStyleFor(const PageRequest& page);
 
-
 }  // namespace lumenfold
 
 #endif  // LUMENFOLD_THUMBNAIL_STYLE_H_

@@ -1,5 +1,6 @@
 #include "lumenfold/album_run.h"
 
+#include <cassert>
 #include <optional>
 
 #include "lumenfold/folder_scan.h"
@@ -66,6 +67,8 @@ AlbumSummary SummaryOf(const AlbumRequest& request, const PageEntries& entries,
 }  // namespace
 
 AlbumResult BuildAlbum(AlbumRequest request, FileSystem& fs, AlbumReporter& reporter) {
+  assert(request.folder.empty() || request.folder.back() == '/');
+  assert(!request.renditions || request.maker);
   PageRequest& page = request.page;
   if (request.scan != nullptr) {
     ScanResult scan = ScanFolder(request.folder, *request.scan, fs);
@@ -102,7 +105,8 @@ AlbumResult BuildAlbum(AlbumRequest request, FileSystem& fs, AlbumReporter& repo
   const GenerateResult written =
       GeneratePage(request.page_path, page, entries, reporter, *date, fs, ask);
   if (written.outcome == GenerateOutcome::kDeclined) return Ended(AlbumOutcome::kDeclined);
-  if (written.outcome != GenerateOutcome::kDone) return {AlbumOutcome::kPageFailed, written.outcome};
+  if (written.outcome != GenerateOutcome::kDone)
+    return {AlbumOutcome::kPageFailed, written.outcome};
   const std::string date_text = date->ShortDate();
   AlbumSummary summary = SummaryOf(request, entries, date_text);
   if (room) {

@@ -69,7 +69,6 @@ std::optional<pid_t> ParsedPid(std::string_view text) {
   return static_cast<pid_t>(value);
 }
 
-
 // The longest name a file may have on the file systems we know.
 constexpr std::size_t kLongestFileName = 255;
 

@@ -19,8 +19,9 @@ PageEntries ListEntries(const PageRequest& request) {
 }
 
 std::size_t CountEntries(const PageEntries& entries, EntryKind kind) {
-  return static_cast<std::size_t>(std::count_if(
-      entries.begin(), entries.end(), [kind](const PageEntry& entry) { return entry.kind == kind; }));
+  return static_cast<std::size_t>(
+      std::count_if(entries.begin(), entries.end(),
+                    [kind](const PageEntry& entry) { return entry.kind == kind; }));
 }
 
 }  // namespace lumenfold

@@ -1,9 +1,9 @@
 #include "lumenfold/page_writer.h"
 
-#include "page/full_size_table.h"
 #include "lumenfold/page_charset.h"
-#include "page/thumbnail_grid.h"
 #include "names/utf8_text.h"
+#include "page/full_size_table.h"
+#include "page/thumbnail_grid.h"
 
 namespace lumenfold {
 namespace {

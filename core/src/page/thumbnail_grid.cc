@@ -39,8 +39,8 @@ Row GatherRow(const PageEntries& entries, std::size_t start, int columns) {
   while (row.size < columns && index < entries.size()) {
     const PageEntry& entry = entries[index];
     if (entry.kind != EntryKind::SkippedEntry)
-      row.cells[static_cast<std::size_t>(row.size++)] = {
-          entry.name, AddressOr(entry.image, entry), AddressOr(entry.link, entry), entry.kind};
+      row.cells[static_cast<std::size_t>(row.size++)] = {entry.name, AddressOr(entry.image, entry),
+                                                         AddressOr(entry.link, entry), entry.kind};
     ++index;
   }
   row.next = index;

@@ -41,8 +41,8 @@ sigset_t StopSignalSet() {
 
 // Whether a handler of ours may take the place of `previous`.
 enum class Takes {
-  kDefaultOnly,        // Only where the signal would end the process as it is.
-  kAllButIgnored,      // Everywhere but where the program ignores it.
+  kDefaultOnly,    // Only where the signal would end the process as it is.
+  kAllButIgnored,  // Everywhere but where the program ignores it.
 };
 
 bool MayTake(const struct sigaction& previous, Takes takes) {
@@ -92,7 +92,9 @@ RemovalOnSignal::~RemovalOnSignal() {
   g_removal_armed = 0;
 }
 
-StopOnSignal::StopOnSignal() { InstallForStopSignals(AskToStop, Takes::kAllButIgnored, installed_); }
+StopOnSignal::StopOnSignal() {
+  InstallForStopSignals(AskToStop, Takes::kAllButIgnored, installed_);
+}
 
 StopOnSignal::~StopOnSignal() { RestoreDefaults(installed_); }
 

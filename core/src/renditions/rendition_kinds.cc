@@ -19,7 +19,8 @@ constexpr std::array<RenditionKindRow, kRenditionKindCount> kRows = {{
     {RenditionKind::kViewCopy, ViewStyleFor, PhotoBrowsersDoNotDisplay, &PageEntry::link, true},
 }};
 
-static_assert(kRows[0].kind == RenditionKind::kThumbnail && kRows[1].kind == RenditionKind::kViewCopy,
+static_assert(kRows[0].kind == RenditionKind::kThumbnail &&
+                  kRows[1].kind == RenditionKind::kViewCopy,
               "the rows are indexed by kind");
 
 }  // namespace

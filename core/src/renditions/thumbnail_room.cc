@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cerrno>
 #include <chrono>
 #include <numeric>
@@ -60,7 +61,9 @@ class ThumbnailRoom::Impl {
         folder_path_(std::string(FolderPart(page_path)) + address_),
         reporter_(reporter),
         maker_source_(std::move(maker)),
-        threads_(threads) {}
+        threads_(threads) {
+    assert(pictures_.empty() || pictures_.back() == '/');
+  }
 
   bool Prepare(const PageRequest& page, PageEntries& entries);
   void RemoveStale();
@@ -93,7 +96,7 @@ class ThumbnailRoom::Impl {
   std::array<std::string, kRenditionKindCount> recipes_;
   std::unique_ptr<Folder> folder_;  // Open, and locked, while it is used.
   ThumbnailRecord record_;
-  std::vector<Status> looks_;  // Per planned file: why its picture leads to no file, if so.
+  std::vector<Status> looks_;    // Per planned file: why its picture leads to no file, if so.
   std::set<std::string> named_;  // Thumbnails the page names.
   bool stopped_ = false;         // Asked to stop while waiting for the folder.
   RenditionCounts counts_;
@@ -165,8 +168,7 @@ std::vector<ThumbnailStep> ThumbnailRoom::Impl::Plan(const PageRequest& page,
 }
 
 PictureFacts ThumbnailRoom::Impl::FactsOf(std::size_t entry, const std::string& name,
-                                          RenditionKind kind,
-                                          const PathInfo& picture) {
+                                          RenditionKind kind, const PathInfo& picture) {
   PictureFacts facts;
   facts.entry = entry;
   facts.kind = kind;

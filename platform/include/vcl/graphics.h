@@ -1,4 +1,4 @@
-// Colours and fonts in the terms the window's description uses.
+// Colours and fonts in the terms the window's tables use.
 #ifndef LUMENFOLD_VCL_GRAPHICS_H_
 #define LUMENFOLD_VCL_GRAPHICS_H_
 
@@ -37,7 +37,7 @@ constexpr bool HasStyle(TFontStyle set, TFontStyle one) {
   return (static_cast<unsigned>(set) & static_cast<unsigned>(one)) != 0;
 }
 
-// A font as the description names it: face, character height in pixels,
+// A font as the window's tables name it: face, character height in pixels,
 // colour and style.
 struct TFontDesc {
   const char* face;  // UTF-8
@@ -46,8 +46,9 @@ struct TFontDesc {
   TFontStyle style;
 };
 
-// The installed face that stands in for `face`: the Japanese Gothic faces of
-// the original system are not on Linux, IPA's Gothic faces are.
+// The installed face that stands in for `face`: the window's tables name
+// Windows' Japanese Gothic faces, which Linux lacks; IPA's Gothic faces
+// are their metric-compatible stand-ins.
 QString SubstituteFace(const QString& face);
 
 // `desc` as a QFont at its pixel height, with the substituted face.
