@@ -151,7 +151,7 @@ void TerminalReporter::WarnAboutCharset(const PageCharset& charset) {
 
 void TerminalReporter::Finished(const AlbumSummary& summary) {
   if (quiet_) return;
-  WarnAboutCharset(summary.charset);
+  WarnAboutCharset(summary.Charset());
   PrintMessage(err_, SummaryText(summary));
 }
 

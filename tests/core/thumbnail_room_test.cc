@@ -214,7 +214,8 @@ class ThumbnailRoomTest : public ::testing::Test {
   void ExpectPageShowsWholeThumbnails() {
     for (const PageEntry& entry : entries_) {
       if (entry.image.empty()) continue;
-      EXPECT_EQ(fs_.Contents("/p/" + entry.image), "thumb of " + *fs_.Contents("/p/" + entry.name))
+      EXPECT_EQ(fs_.Contents("/p/" + entry.image),
+                "thumb of " + *fs_.Contents("/p/" + std::string(entry.name)))
           << entry.image;
     }
     EXPECT_EQ(fs_.open_files(), 0);

@@ -58,13 +58,21 @@ struct RenditionNotice {
   RenditionKind rendition = RenditionKind::kThumbnail;  // The rendition it is about.
 };
 
-// What a finished run wrote.
+// What a finished run wrote. It refers to the run's page: it lives as long
+// as the call that is given it.
 struct AlbumSummary {
   std::string page_path;
   std::size_t pictures = 0;                   // Entries the page shows as pictures.
   std::size_t other_entries = 0;              // Pages it links and files it offers for download.
   std::optional<RenditionCounts> renditions;  // When the run made renditions.
-  PageCharset charset;  // Of the page as written; its texts live as long as the call.
+
+  // The page's charset as written, worked out when asked: a front end that
+  // says nothing of it costs nothing.
+  PageCharset Charset() const { return InspectPageCharset(*page, *entries, date_text); }
+
+  const PageRequest* page = nullptr;
+  const PageEntries* entries = nullptr;
+  std::string date_text;
 };
 
 // Every method but the question has a default that says nothing, so a

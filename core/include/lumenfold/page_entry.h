@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lumenfold/entry_kind.h"
@@ -13,7 +14,9 @@
 namespace lumenfold {
 
 struct PageEntry {
-  std::string name;  // The bare file name, as the folder holds it.
+  // The bare file name, as the folder holds it: the request's own, so the
+  // entries live as long as the request's Names stay as they are.
+  std::string_view name;
   EntryKind kind = EntryKind::SkippedEntry;
   // Addresses relative to the page; empty for the picture itself, as the
   // page always had it:
@@ -25,6 +28,7 @@ using PageEntries = std::vector<PageEntry>;
 
 // Entries 0 to FileCount - 1 of the request's Names (fewer when the list is
 // shorter), in list order, skipped ones included, each classified once.
+// They refer to the request's names: list them again once those change.
 PageEntries ListEntries(const PageRequest& request);
 
 // How many of `entries` are of `kind`.

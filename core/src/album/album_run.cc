@@ -60,7 +60,9 @@ AlbumSummary SummaryOf(const AlbumRequest& request, const PageEntries& entries,
   summary.pictures = CountEntries(entries, EntryKind::ImageEntry);
   summary.other_entries = CountEntries(entries, EntryKind::LinkedPageEntry) +
                           CountEntries(entries, EntryKind::DownloadEntry);
-  summary.charset = InspectPageCharset(request.page, entries, date_text);
+  summary.page = &request.page;
+  summary.entries = &entries;
+  summary.date_text = date_text;
   return summary;
 }
 

@@ -152,7 +152,7 @@ std::vector<ThumbnailStep> ThumbnailRoom::Impl::Plan(const PageRequest& page,
   looks_.clear();
   for (std::size_t entry = 0; entry < entries.size(); ++entry) {
     if (entries[entry].kind != EntryKind::ImageEntry) continue;
-    const std::string& name = entries[entry].name;
+    const std::string name(entries[entry].name);
     const std::string path = pictures_ + name;
     PathInfo picture;
     const Status looked = fs_.LookThrough(path, &picture);
@@ -203,7 +203,7 @@ Status ThumbnailRoom::Impl::PictureStatus(const std::string& path, const PathInf
 void ThumbnailRoom::Impl::Use(const std::vector<ThumbnailStep>& steps, PageEntries& entries) {
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const ThumbnailStep& step = steps[i];
-    const std::string& name = entries[step.entry].name;
+    const std::string name(entries[step.entry].name);
     switch (step.action) {
       case ThumbnailAction::kKeep:
         ++counts_[step.kind].kept;
@@ -275,7 +275,7 @@ bool ThumbnailRoom::Impl::Prepare(const PageRequest& page, PageEntries& entries)
 
 void ThumbnailRoom::Impl::MakeOne(const ThumbnailStep& step, const PageEntries& entries,
                                   Outcome& outcome) {
-  const std::string& name = entries[step.entry].name;
+  const std::string name(entries[step.entry].name);
   std::unique_ptr<InputFile> picture;
   Status status = fs_.OpenForReading(pictures_ + name, &picture);
   if (!status.ok()) {
