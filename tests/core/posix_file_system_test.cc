@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "page/page_file.h"
@@ -33,6 +34,14 @@ int SignalEndingChild(const std::function<void()>& body) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+// A process id that no process has any more.
+pid_t EndedProcess() {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  waitpid(pid, nullptr, 0);
+  return pid;
 }
 
 class PosixPageTest : public ::testing::TestWithParam<TempFiles> {
@@ -129,6 +138,34 @@ TEST(PosixFileSystem, LookDoesNotFollowALink) {
     EXPECT_TRUE(fs.Look(dir / c.name, &info).ok()) << c.name;
     EXPECT_EQ(info.kind, c.kind) << c.name;
   }
+}
+
+// What runs that are gone left behind is removed, and nothing else: not a
+// file a live process or another machine may be writing, nor a folder or a
+// link that merely has such a name.
+TEST(PosixFileSystem, LeftoversAreOnlyTheFilesOfEndedRunsHere) {
+  const pid_t ended = EndedProcess();
+  const TempFileOwner here = ThisProcess();
+  const std::string stale = TempFileName({here.host, ended}, 1);
+  const std::string stale_folder = TempFileName({here.host, ended}, 2);
+  const std::string stale_link = TempFileName({here.host, ended}, 3);
+  const std::string alive = TempFileName(here, 4);
+  const std::string elsewhere = TempFileName({here.host + "-2", ended}, 5);
+  TempDir dir;
+  for (const std::string& name : {stale, alive, elsewhere, std::string("kept")}) {
+    WriteFile(dir / name, "x");
+  }
+  std::filesystem::create_directory(dir / stale_folder);
+  std::filesystem::create_symlink("kept", dir / stale_link);
+
+  PosixFileSystem fs;
+  std::unique_ptr<Folder> folder;
+  ASSERT_TRUE(fs.OpenFolder(dir.folder(), false, &folder).ok());
+  folder->RemoveLeftovers();
+  Names expected = {alive, elsewhere, "kept", stale_folder, stale_link};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Entries(dir.folder()), expected);
+  EXPECT_EQ(ReadFile(dir / "kept"), "x");
 }
 
 }  // namespace
