@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 
@@ -63,22 +62,9 @@ Status PosixFileSystem::OpenFolder(const std::string& path, bool make,
   return PosixFolder::Open(path, make, temp_files_ == TempFiles::kUnnamedWhereAllowed, folder);
 }
 
-// A page that exists must be one we could write in place: a read-only page
-// stays read-only, as it would if it were opened for writing.
 Status PosixFileSystem::CreatePage(const std::string& path, const PathInfo& replaced,
                                    std::unique_ptr<NewPage>* page) {
-  if (replaced.kind == FileKind::kFile) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return Status::FromErrno(Status::Op::kCreate, path, errno);
-    ::close(fd);
-  }
-  std::unique_ptr<PosixNewPage> made;
-  const Status created =
-      PosixNewPage::Create(path, temp_files_ == TempFiles::kUnnamedWhereAllowed, &made);
-  if (!created.ok()) return created;
-  if (replaced.kind == FileKind::kFile) made->KeepAttributes(replaced);
-  *page = std::move(made);
-  return Status::Ok();
+  return PosixNewPage::Create(path, replaced, temp_files_ == TempFiles::kUnnamedWhereAllowed, page);
 }
 
 }  // namespace lumenfold

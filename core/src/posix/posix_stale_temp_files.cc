@@ -29,13 +29,6 @@ std::vector<std::string> StaleNames(DIR* dir) {
 
 }  // namespace
 
-void RemoveStaleTempFiles(const std::string& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  RemoveStaleTempFilesAt(fd);
-  ::close(fd);
-}
-
 void RemoveStaleTempFilesAt(int folder_fd) {
   // A descriptor of its own for the listing, which closedir() closes.
   const int fd = ::openat(folder_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
