@@ -13,6 +13,7 @@
 #include "page/page_file.h"
 #include "support/temp_dir.h"
 #include "names/temp_file_name.h"
+#include "posix/posix_named_only.h"
 
 namespace lumenfold {
 namespace {
@@ -22,7 +23,15 @@ using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
 using Names = std::vector<std::string>;
-using TempFiles = PosixFileSystem::TempFiles;
+
+// How the host writes a new page: unnamed where the file system allows it,
+// or named from the start, as where it does not.
+enum class TempFiles { kUnnamedWhereAllowed, kNamedOnly };
+
+std::unique_ptr<FileSystem> FileSystemWriting(TempFiles temp_files) {
+  if (temp_files == TempFiles::kNamedOnly) return NewPosixFileSystemNamedOnly();
+  return std::make_unique<PosixFileSystem>();
+}
 
 // Runs `body` in a child process; the signal that ended it, or 0.
 int SignalEndingChild(const std::function<void()>& body) {
@@ -46,16 +55,16 @@ pid_t EndedProcess() {
 
 class PosixPageTest : public ::testing::TestWithParam<TempFiles> {
  protected:
-  PosixPageTest() : fs_(GetParam()), path_(dir_ / "DSC.htm") {}
+  PosixPageTest() : fs_(FileSystemWriting(GetParam())), path_(dir_ / "DSC.htm") {}
 
   // Writes a page of 1 MB at the page path, calling `midway` after half of it
   // reached the file.
   Status Write(const std::function<void()>& midway) {
     PathInfo there;
-    EXPECT_TRUE(fs_.Look(path_, &there).ok());
+    EXPECT_TRUE(fs_->Look(path_, &there).ok());
     std::unique_ptr<NewPage> page;
     return WritePageFile(
-        fs_, path_, there,
+        *fs_, path_, there,
         [&](PageStream& out) {
           const std::string half(512 * 1024, 'x');
           out.Write(half);
@@ -67,7 +76,7 @@ class PosixPageTest : public ::testing::TestWithParam<TempFiles> {
   }
 
   TempDir dir_;
-  PosixFileSystem fs_;
+  std::unique_ptr<FileSystem> fs_;
   std::string path_;
 };
 

@@ -59,12 +59,12 @@ Status PosixFileSystem::OpenForReading(const std::string& path,
 
 Status PosixFileSystem::OpenFolder(const std::string& path, bool make,
                                    std::unique_ptr<Folder>* folder) {
-  return PosixFolder::Open(path, make, temp_files_ == TempFiles::kUnnamedWhereAllowed, folder);
+  return PosixFolder::Open(path, make, /*unnamed_where_allowed=*/true, folder);
 }
 
 Status PosixFileSystem::CreatePage(const std::string& path, const PathInfo& replaced,
                                    std::unique_ptr<NewPage>* page) {
-  return PosixNewPage::Create(path, replaced, temp_files_ == TempFiles::kUnnamedWhereAllowed, page);
+  return PosixNewPage::Create(path, replaced, /*unnamed_where_allowed=*/true, page);
 }
 
 }  // namespace lumenfold
