@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <cerrno>
 
 #include "lumenfold/name_rules.h"
@@ -95,6 +96,7 @@ std::int64_t PosixInputFile::Seek(std::int64_t offset, int whence) {
 // a link: a link planted in its place would lead every later step elsewhere.
 Status PosixFolder::Open(const std::string& path, bool make, bool unnamed_where_allowed,
                          std::unique_ptr<Folder>* folder) {
+  assert(!path.empty() && path.back() == '/');
   const std::string trimmed = path.substr(0, path.size() - 1);
   const std::string parent(FolderPart(trimmed));
   const std::string name(BareName(trimmed));
