@@ -7,11 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "page/page_file.h"
 #include "support/temp_dir.h"
 #include "names/temp_file_name.h"
+#include "posix/posix_named_only.h"
 
 namespace lumenfold {
 namespace {
@@ -21,7 +23,15 @@ using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
 using Names = std::vector<std::string>;
-using TempFiles = PosixFileSystem::TempFiles;
+
+// How the host writes a new page: unnamed where the file system allows it,
+// or named from the start, as where it does not.
+enum class TempFiles { kUnnamedWhereAllowed, kNamedOnly };
+
+std::unique_ptr<FileSystem> FileSystemWriting(TempFiles temp_files) {
+  if (temp_files == TempFiles::kNamedOnly) return NewPosixFileSystemNamedOnly();
+  return std::make_unique<PosixFileSystem>();
+}
 
 // Runs `body` in a child process; the signal that ended it, or 0.
 int SignalEndingChild(const std::function<void()>& body) {
@@ -35,18 +45,26 @@ int SignalEndingChild(const std::function<void()>& body) {
   return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 
+// A process id that no process has any more.
+pid_t EndedProcess() {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  waitpid(pid, nullptr, 0);
+  return pid;
+}
+
 class PosixPageTest : public ::testing::TestWithParam<TempFiles> {
  protected:
-  PosixPageTest() : fs_(GetParam()), path_(dir_ / "DSC.htm") {}
+  PosixPageTest() : fs_(FileSystemWriting(GetParam())), path_(dir_ / "DSC.htm") {}
 
   // Writes a page of 1 MB at the page path, calling `midway` after half of it
   // reached the file.
   Status Write(const std::function<void()>& midway) {
     PathInfo there;
-    EXPECT_TRUE(fs_.Look(path_, &there).ok());
+    EXPECT_TRUE(fs_->Look(path_, &there).ok());
     std::unique_ptr<NewPage> page;
     return WritePageFile(
-        fs_, path_, there,
+        *fs_, path_, there,
         [&](PageStream& out) {
           const std::string half(512 * 1024, 'x');
           out.Write(half);
@@ -58,7 +76,7 @@ class PosixPageTest : public ::testing::TestWithParam<TempFiles> {
   }
 
   TempDir dir_;
-  PosixFileSystem fs_;
+  std::unique_ptr<FileSystem> fs_;
   std::string path_;
 };
 
@@ -129,6 +147,34 @@ TEST(PosixFileSystem, LookDoesNotFollowALink) {
     EXPECT_TRUE(fs.Look(dir / c.name, &info).ok()) << c.name;
     EXPECT_EQ(info.kind, c.kind) << c.name;
   }
+}
+
+// What runs that are gone left behind is removed, and nothing else: not a
+// file a live process or another machine may be writing, nor a folder or a
+// link that merely has such a name.
+TEST(PosixFileSystem, LeftoversAreOnlyTheFilesOfEndedRunsHere) {
+  const pid_t ended = EndedProcess();
+  const TempFileOwner here = ThisProcess();
+  const std::string stale = TempFileName({here.host, ended}, 1);
+  const std::string stale_folder = TempFileName({here.host, ended}, 2);
+  const std::string stale_link = TempFileName({here.host, ended}, 3);
+  const std::string alive = TempFileName(here, 4);
+  const std::string elsewhere = TempFileName({here.host + "-2", ended}, 5);
+  TempDir dir;
+  for (const std::string& name : {stale, alive, elsewhere, std::string("kept")}) {
+    WriteFile(dir / name, "x");
+  }
+  std::filesystem::create_directory(dir / stale_folder);
+  std::filesystem::create_symlink("kept", dir / stale_link);
+
+  PosixFileSystem fs;
+  std::unique_ptr<Folder> folder;
+  ASSERT_TRUE(fs.OpenFolder(dir.folder(), false, &folder).ok());
+  folder->RemoveLeftovers();
+  Names expected = {alive, elsewhere, "kept", stale_folder, stale_link};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Entries(dir.folder()), expected);
+  EXPECT_EQ(ReadFile(dir / "kept"), "x");
 }
 
 }  // namespace

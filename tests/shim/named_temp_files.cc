@@ -1,6 +1,7 @@
 // Preloaded (LD_PRELOAD) into a program under test, makes it write as on a
-// file system without unnamed files: open() with O_TMPFILE fails with
-// EOPNOTSUPP, so every page is written under a hidden name from the start.
+// file system without unnamed files: open() or openat() with O_TMPFILE fails
+// with EOPNOTSUPP, so every page is written under a hidden name from the
+// start.
 // With LUMENFOLD_STOP_IN_TEMP_WRITE set, the program also stops itself
 // (SIGSTOP) at its first write to such a name, so that a test can kill it
 // mid-write.
@@ -29,12 +30,14 @@ bool IsTempName(const char* path) {
   return std::strncmp(slash == nullptr ? path : slash + 1, ".lumenfold-", 11) == 0;
 }
 
-int OpenOrRefuse(int (*real)(const char*, int, ...), const char* path, int flags, mode_t mode) {
+// Opens `path` by `open`, unless it asks for an unnamed file.
+template <typename Open>
+int OpenOrRefuse(const Open& open, const char* path, int flags) {
   if ((flags & O_TMPFILE) == O_TMPFILE) {
     errno = EOPNOTSUPP;
     return -1;
   }
-  const int fd = real(path, flags, mode);
+  const int fd = open();
   if (fd >= 0 && IsTempName(path)) g_temp_fd = fd;
   return fd;
 }
@@ -55,7 +58,7 @@ int open(const char* path, int flags, ...) {
   va_start(args, flags);
   const mode_t mode = ModeArgument(flags, args);
   va_end(args);
-  return OpenOrRefuse(real, path, flags, mode);
+  return OpenOrRefuse([&] { return real(path, flags, mode); }, path, flags);
 }
 
 // The same function in a 64-bit C library, called by programs built with
@@ -66,6 +69,19 @@ int open64(const char* path, int flags, ...) __attribute__((alias("open")));
 // these where it passes no mode.
 int __open_2(const char* path, int flags) { return open(path, flags); }
 int __open64_2(const char* path, int flags) __attribute__((alias("__open_2")));
+
+// The program writes its files relative to their folder's descriptor.
+int openat(int dir_fd, const char* path, int flags, ...) {
+  static const auto real = Next<int (*)(int, const char*, int, ...)>("openat");
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = ModeArgument(flags, args);
+  va_end(args);
+  return OpenOrRefuse([&] { return real(dir_fd, path, flags, mode); }, path, flags);
+}
+int openat64(int dir_fd, const char* path, int flags, ...) __attribute__((alias("openat")));
+int __openat_2(int dir_fd, const char* path, int flags) { return openat(dir_fd, path, flags); }
+int __openat64_2(int dir_fd, const char* path, int flags) __attribute__((alias("__openat_2")));
 
 ssize_t write(int fd, const void* data, size_t size) {
   static const auto real = Next<ssize_t (*)(int, const void*, size_t)>("write");

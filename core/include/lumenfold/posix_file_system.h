@@ -19,14 +19,6 @@ namespace lumenfold {
 // its folder whose process on this machine has ended (a killed run's).
 class PosixFileSystem final : public FileSystem {
  public:
-  enum class TempFiles {
-    kUnnamedWhereAllowed,
-    kNamedOnly,  // As on a file system without O_TMPFILE.
-  };
-
-  explicit PosixFileSystem(TempFiles temp_files = TempFiles::kUnnamedWhereAllowed)
-      : temp_files_(temp_files) {}
-
   Status ListFolder(const std::string& folder, const EntryVisitor& visit) override;
   Status Look(const std::string& path, PathInfo* info) override;
   Status CreatePage(const std::string& path, const PathInfo& replaced,
@@ -34,9 +26,6 @@ class PosixFileSystem final : public FileSystem {
   Status LookThrough(const std::string& path, PathInfo* info) override;
   Status OpenForReading(const std::string& path, std::unique_ptr<InputFile>* file) override;
   Status OpenFolder(const std::string& path, bool make, std::unique_ptr<Folder>* folder) override;
-
- private:
-  TempFiles temp_files_;
 };
 
 }  // namespace lumenfold

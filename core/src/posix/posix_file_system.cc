@@ -3,58 +3,24 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 
 #include "posix/posix_folder.h"
+#include "posix/posix_listing.h"
 #include "posix/posix_new_page.h"
 #include "posix/posix_stat.h"
 
 namespace lumenfold {
-namespace {
-
-struct DirCloser {
-  void operator()(DIR* dir) const { closedir(dir); }
-};
-
-// Only links and entries whose kind the directory cannot tell cost a stat:
-// the usual case of plain files is decided by readdir alone.
-FileKind KindOfEntry(int dir_fd, const dirent& entry) {
-  switch (entry.d_type) {
-    case DT_REG:
-      return FileKind::kFile;
-    case DT_DIR:
-      return FileKind::kDirectory;
-    case DT_LNK:
-    case DT_UNKNOWN: {
-      struct stat st;
-      if (fstatat(dir_fd, entry.d_name, &st, 0) != 0) return FileKind::kOther;
-      return KindOfMode(st.st_mode);
-    }
-    default:
-      return FileKind::kOther;
-  }
-}
-
-bool IsDotOrDotDot(const char* name) {
-  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-}  // namespace
 
 Status PosixFileSystem::ListFolder(const std::string& folder, const EntryVisitor& visit) {
-  std::unique_ptr<DIR, DirCloser> dir(opendir(folder.empty() ? "." : folder.c_str()));
+  const OpenDir dir(opendir(folder.empty() ? "." : folder.c_str()));
   if (!dir) return Status::FromErrno(Status::Op::kOpenFolder, folder, errno);
   const int dir_fd = dirfd(dir.get());
-  for (;;) {
-    errno = 0;
-    const dirent* entry = readdir(dir.get());
-    if (entry == nullptr) break;
-    if (IsDotOrDotDot(entry->d_name)) continue;
-    visit(entry->d_name, KindOfEntry(dir_fd, *entry));
-  }
-  if (errno != 0) return Status::FromErrno(Status::Op::kReadFolder, folder, errno);
+  const int error = ForEachEntry(dir.get(), [&](const dirent& entry) {
+    visit(entry.d_name, KindOfEntry(dir_fd, entry, Links::kFollowed));
+  });
+  if (error != 0) return Status::FromErrno(Status::Op::kReadFolder, folder, error);
   return Status::Ok();
 }
 
@@ -93,25 +59,12 @@ Status PosixFileSystem::OpenForReading(const std::string& path,
 
 Status PosixFileSystem::OpenFolder(const std::string& path, bool make,
                                    std::unique_ptr<Folder>* folder) {
-  return PosixFolder::Open(path, make, temp_files_ == TempFiles::kUnnamedWhereAllowed, folder);
+  return PosixFolder::Open(path, make, /*unnamed_where_allowed=*/true, folder);
 }
 
-// A page that exists must be one we could write in place: a read-only page
-// stays read-only, as it would if it were opened for writing.
 Status PosixFileSystem::CreatePage(const std::string& path, const PathInfo& replaced,
                                    std::unique_ptr<NewPage>* page) {
-  if (replaced.kind == FileKind::kFile) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return Status::FromErrno(Status::Op::kCreate, path, errno);
-    ::close(fd);
-  }
-  std::unique_ptr<PosixNewPage> made;
-  const Status created =
-      PosixNewPage::Create(path, temp_files_ == TempFiles::kUnnamedWhereAllowed, &made);
-  if (!created.ok()) return created;
-  if (replaced.kind == FileKind::kFile) made->KeepAttributes(replaced);
-  *page = std::move(made);
-  return Status::Ok();
+  return PosixNewPage::Create(path, replaced, /*unnamed_where_allowed=*/true, page);
 }
 
 }  // namespace lumenfold

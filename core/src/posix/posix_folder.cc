@@ -5,81 +5,43 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <cerrno>
-#include <random>
 
 #include "lumenfold/name_rules.h"
 #include "posix/posix_stat.h"
 #include "posix/posix_write.h"
 #include "posix/posix_stale_temp_files.h"
 #include "posix/stop_signals.h"
-#include "names/temp_file_name.h"
 
 namespace lumenfold {
 namespace {
 
-// A new file inside a PosixFolder: unnamed while it is written where the
-// file system allows it, then given a hidden name and renamed over its own
-// with stop signals held off, so that no stop leaves the hidden name behind.
+// A new file inside a PosixFolder, which takes its hidden name and is
+// renamed over its own with stop signals held off, so that no stop leaves
+// the hidden name behind. One named from the start is left by a stop while
+// it is written for a later run to remove (RemoveLeftovers), as a kill does.
 class PosixNewFile final : public NewFile {
  public:
   PosixNewFile(int folder_fd, std::string name, std::string shown)
-      : folder_fd_(folder_fd), name_(std::move(name)), shown_(std::move(shown)) {}
-  ~PosixNewFile() override {
-    if (fd_ >= 0) ::close(fd_);
-    if (!temp_name_.empty()) ::unlinkat(folder_fd_, temp_name_.c_str(), 0);
-  }
+      : file_(folder_fd, std::move(name), std::move(shown)) {}
 
   Status Start(bool unnamed_where_allowed) {
-    if (unnamed_where_allowed) fd_ = ::openat(folder_fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd_ >= 0) return Status::Ok();
-    // Named from the start: a stop while it is written leaves it for a
-    // later run to remove (RemoveLeftovers), as a kill does.
-    return GiveHiddenName(Status::Op::kCreate, [this](const std::string& temp) {
-      fd_ = ::openat(folder_fd_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                     0666);
-      return fd_ >= 0 ? 0 : errno;
-    });
+    if (unnamed_where_allowed && file_.StartUnnamed()) return Status::Ok();
+    return file_.StartNamed();
   }
 
-  Status Append(std::string_view bytes) override { return WriteAll(fd_, bytes, shown_); }
+  Status Append(std::string_view bytes) override { return file_.Append(bytes); }
 
   Status Commit() override {
-    if (::fdatasync(fd_) != 0) return Status::FromErrno(Status::Op::kSync, shown_, errno);
+    const Status synced = file_.Sync();
+    if (!synced.ok()) return synced;
     BlockedStopSignals blocked;
-    if (temp_name_.empty()) {
-      const Status named = GiveHiddenName(Status::Op::kRename, [this](const std::string& temp) {
-        return LinkUnnamedFile(fd_, folder_fd_, temp);
-      });
-      if (!named.ok()) return named;
-    }
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) return Status::FromErrno(Status::Op::kClose, shown_, errno);
-    if (::renameat(folder_fd_, temp_name_.c_str(), folder_fd_, name_.c_str()) != 0)
-      return Status::FromErrno(Status::Op::kRename, shown_, errno);
-    temp_name_.clear();
-    return Status::Ok();
+    return file_.Replace();
   }
 
  private:
-  template <typename Make>
-  Status GiveHiddenName(Status::Op op, const Make& make) {
-    int error = EEXIST;
-    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-      const std::string temp = TempFileName(ThisProcess(), draw_());
-      error = make(temp);
-      if (error == 0) temp_name_ = temp;
-    }
-    return error == 0 ? Status::Ok() : Status::FromErrno(op, shown_, error);
-  }
-
-  int folder_fd_;
-  std::string name_;
-  std::string shown_;
-  int fd_ = -1;
-  std::string temp_name_;
-  std::mt19937_64 draw_{std::random_device{}()};
+  PosixFileWriter file_;
 };
 
 int OpenDirectory(int at, const std::string& name, bool no_follow) {
@@ -134,6 +96,7 @@ std::int64_t PosixInputFile::Seek(std::int64_t offset, int whence) {
 // a link: a link planted in its place would lead every later step elsewhere.
 Status PosixFolder::Open(const std::string& path, bool make, bool unnamed_where_allowed,
                          std::unique_ptr<Folder>* folder) {
+  assert(!path.empty() && path.back() == '/');
   const std::string trimmed = path.substr(0, path.size() - 1);
   const std::string parent(FolderPart(trimmed));
   const std::string name(BareName(trimmed));

@@ -34,6 +34,8 @@ class PosixInputFile final : public InputFile {
 
 class PosixFolder final : public Folder {
  public:
+  // Opens the folder at `path` as FileSystem::OpenFolder() does.
+  // REQUIRES: `path` ends in '/'.
   static Status Open(const std::string& path, bool make, bool unnamed_where_allowed,
                      std::unique_ptr<Folder>* folder);
   ~PosixFolder() override;

@@ -5,118 +5,80 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
 
 #include "lumenfold/name_rules.h"
 #include "posix/posix_stale_temp_files.h"
-#include "posix/posix_write.h"
-#include "names/temp_file_name.h"
 
 namespace lumenfold {
-namespace {
 
-const char* FolderArgument(const std::string& folder) {
-  return folder.empty() ? "." : folder.c_str();
-}
+PosixNewPage::FolderDescriptor::~FolderDescriptor() { ::close(fd); }
 
-// Names this process on this machine, so that a later run can tell when
-// a file of it outlived a kill.
-std::string HiddenName(const std::string& folder, std::mt19937_64& draw) {
-  return folder + TempFileName(ThisProcess(), draw() % 1000000000000u);
-}
+PosixNewPage::PosixNewPage(int folder_fd, const std::string& path)
+    : folder_{folder_fd},
+      file_(folder_fd, std::string(BareName(path)), path,
+            [this](const std::string& hidden) { removal_.emplace(folder_.fd, hidden); }) {}
 
-}  // namespace
-
-Status PosixNewPage::Create(const std::string& path, bool unnamed_where_allowed,
-                            std::unique_ptr<PosixNewPage>* page) {
-  std::unique_ptr<PosixNewPage> made(new PosixNewPage(path, std::string(FolderPart(path))));
-  if (unnamed_where_allowed) {
-    made->fd_ = ::open(FolderArgument(made->folder_), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+// The folder is opened only to name things in it (O_PATH), which asks no
+// permission to read it, as writing the page by its path would ask none.
+// A page that exists must be one we could write in place: a read-only page
+// stays read-only, as it would if it were opened for writing.
+Status PosixNewPage::Create(const std::string& path, const PathInfo& replaced,
+                            bool unnamed_where_allowed, std::unique_ptr<NewPage>* page) {
+  const std::string folder(FolderPart(path));
+  const int folder_fd =
+      ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folder_fd < 0) return Status::FromErrno(Status::Op::kCreate, path, errno);
+  std::unique_ptr<PosixNewPage> made(new PosixNewPage(folder_fd, path));
+  if (replaced.kind == FileKind::kFile) {
+    const int fd = ::openat(folder_fd, std::string(BareName(path)).c_str(),
+                            O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return Status::FromErrno(Status::Op::kCreate, path, errno);
+    ::close(fd);
   }
-  if (made->fd_ < 0) {
-    // Only named files outlive a killed run: only their folders need
-    // clearing, and the usual run lists no folder twice.
-    RemoveStaleTempFiles(made->folder_);
-    const Status named = made->CreateNamed();
-    if (!named.ok()) return named;
-  }
+  const Status started = made->Start(unnamed_where_allowed);
+  if (!started.ok()) return started;
+  if (replaced.kind == FileKind::kFile) made->KeepAttributes(replaced);
   *page = std::move(made);
   return Status::Ok();
 }
 
-Status PosixNewPage::CreateNamed() {
-  return MakeHiddenName(Status::Op::kCreate, [this](const std::string& name) {
-    fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    return fd_ >= 0 ? 0 : errno;
-  });
-}
-
-Status PosixNewPage::LinkUnnamed() {
-  return MakeHiddenName(Status::Op::kRename,
-                        [this](const std::string& name) { return LinkUnnamedFile(fd_, AT_FDCWD, name); });
-}
-
-Status PosixNewPage::MakeHiddenName(Status::Op op,
-                                    const std::function<int(const std::string&)>& make) {
-  std::random_device seed;
-  std::mt19937_64 draw(seed());
-  int error = EEXIST;
-  for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-    const std::string name = HiddenName(folder_, draw);
-    BlockedStopSignals blocked;
-    error = make(name);
-    if (error == 0) {
-      temp_path_ = name;
-      removal_.emplace(temp_path_);
-    }
-  }
-  return error == 0 ? Status::Ok() : Status::FromErrno(op, path_, error);
-}
-
-PosixNewPage::~PosixNewPage() {
-  if (fd_ >= 0) ::close(fd_);
-  if (!temp_path_.empty() && !committed_) ::unlink(temp_path_.c_str());
+// Only named files outlive a killed run: only their folders need clearing,
+// and the usual run lists no folder twice.
+Status PosixNewPage::Start(bool unnamed_where_allowed) {
+  if (unnamed_where_allowed && file_.StartUnnamed()) return Status::Ok();
+  RemoveStaleTempFilesAt(folder_.fd);
+  return file_.StartNamed();
 }
 
 void PosixNewPage::KeepAttributes(const PathInfo& replaced) {
   struct stat st;
-  if (::fstat(fd_, &st) == 0 && (st.st_uid != replaced.owner || st.st_gid != replaced.group)) {
-    owner_kept_ = ::fchown(fd_, replaced.owner, replaced.group) == 0;
+  if (::fstat(file_.fd(), &st) == 0 && (st.st_uid != replaced.owner || st.st_gid != replaced.group)) {
+    owner_kept_ = ::fchown(file_.fd(), replaced.owner, replaced.group) == 0;
   }
   // After the owner: a change of owner clears the set-id bits.
-  (void)::fchmod(fd_, replaced.mode);
+  (void)::fchmod(file_.fd(), replaced.mode);
 }
 
-Status PosixNewPage::Append(std::string_view bytes) { return WriteAll(fd_, bytes, path_); }
-
-// An unnamed file needs a name while it is still open; a named one is
-// closed before it takes the page's place, so that no error of the close
-// can follow a replaced page.
+// Unlike a thumbnail, the page does not hold stop signals off from its
+// naming to its rename: a stop before the rename removes its hidden name
+// and leaves the old page.
 Status PosixNewPage::Commit() {
-  if (::fdatasync(fd_) != 0) return Status::FromErrno(Status::Op::kSync, path_, errno);
-  if (temp_path_.empty()) {
-    const Status linked = LinkUnnamed();
-    if (!linked.ok()) return linked;
-  }
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0) return Status::FromErrno(Status::Op::kClose, path_, errno);
-  if (std::rename(temp_path_.c_str(), path_.c_str()) != 0) {
-    return Status::FromErrno(Status::Op::kRename, path_, errno);
-  }
-  committed_ = true;
-  removal_.reset();
-  return Status::Ok();
+  Status status = file_.Sync();
+  if (status.ok()) status = file_.Replace();
+  if (status.ok()) removal_.reset();
+  return status;
 }
 
+// The folder's descriptor only names things: syncing takes one opened for
+// reading.
 Status PosixNewPage::SyncFolder() {
-  const int fd = ::open(FolderArgument(folder_), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return Status::FromErrno(Status::Op::kSyncFolder, path_, errno);
+  const int fd = ::openat(folder_.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Status::FromErrno(Status::Op::kSyncFolder, file_.shown(), errno);
   const int synced = ::fsync(fd) == 0 ? 0 : errno;
   ::close(fd);
   // Some file systems cannot sync a folder at all; they have nothing to lose.
   if (synced != 0 && synced != EINVAL && synced != ENOTSUP) {
-    return Status::FromErrno(Status::Op::kSyncFolder, path_, synced);
+    return Status::FromErrno(Status::Op::kSyncFolder, file_.shown(), synced);
   }
   return Status::Ok();
 }

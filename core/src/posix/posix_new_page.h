@@ -1,48 +1,46 @@
-// The host's new page: an open file beside the page, named or not yet.
+// The host's new page: a new file in the page's folder, which keeps what it
+// replaces as far as it can, and leaves no hidden name behind on a stop.
 #ifndef LUMENFOLD_CORE_SRC_POSIX_NEW_PAGE_H_
 #define LUMENFOLD_CORE_SRC_POSIX_NEW_PAGE_H_
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "lumenfold/file_system.h"
+#include "posix/posix_write.h"
 #include "posix/stop_signals.h"
 
 namespace lumenfold {
 
 class PosixNewPage final : public NewPage {
  public:
-  // Creates the file that will become the page at `path`.
-  static Status Create(const std::string& path, bool unnamed_where_allowed,
-                       std::unique_ptr<PosixNewPage>* page);
-  ~PosixNewPage() override;
+  // Starts the file that will become the page at `path`, as
+  // FileSystem::CreatePage() does; `unnamed_where_allowed`: false to write
+  // it named from the start, as where the file system has no unnamed files.
+  static Status Create(const std::string& path, const PathInfo& replaced,
+                       bool unnamed_where_allowed, std::unique_ptr<NewPage>* page);
 
-  // Gives the page the mode, owner and group of the file it replaces.
-  void KeepAttributes(const PathInfo& replaced);
-
-  Status Append(std::string_view bytes) override;
+  Status Append(std::string_view bytes) override { return file_.Append(bytes); }
   Status Commit() override;
   Status SyncFolder() override;
   bool owner_kept() const override { return owner_kept_; }
 
  private:
-  PosixNewPage(std::string path, std::string folder)
-      : path_(std::move(path)), folder_(std::move(folder)) {}
-  Status CreateNamed();
-  Status LinkUnnamed();
-  // Gives a fresh hidden name beside the page to `make`, which makes it
-  // and returns 0 or an error number, and arranges its removal on a stop
-  // signal with nothing in between.
-  Status MakeHiddenName(Status::Op op, const std::function<int(const std::string&)>& make);
+  // The page's folder, closed after everything that names things in it.
+  struct FolderDescriptor {
+    ~FolderDescriptor();
+    int fd;
+  };
 
-  std::string path_;
-  std::string folder_;  // The page's folder part; empty for the current folder.
-  int fd_ = -1;
-  std::string temp_path_;  // The hidden name, once the file has one.
-  std::optional<RemovalOnSignal> removal_;
-  bool committed_ = false;
+  PosixNewPage(int folder_fd, const std::string& path);
+  Status Start(bool unnamed_where_allowed);
+  // Gives the page the mode, owner and group of the file it replaces.
+  void KeepAttributes(const PathInfo& replaced);
+
+  FolderDescriptor folder_;
+  std::optional<RemovalOnSignal> removal_;  // While the file has a hidden name.
+  PosixFileWriter file_;
   bool owner_kept_ = true;
 };
 

@@ -2,6 +2,8 @@
 #ifndef LUMENFOLD_CORE_SRC_POSIX_WRITE_H_
 #define LUMENFOLD_CORE_SRC_POSIX_WRITE_H_
 
+#include <functional>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -9,13 +11,57 @@
 
 namespace lumenfold {
 
-// Writes all of `bytes` to `fd`, or fails with kWrite on `shown`.
-Status WriteAll(int fd, std::string_view bytes, const std::string& shown);
+// A new file in a folder open as a descriptor, that takes its name there
+// only when it is whole, in one step that replaces whatever had the name.
+// It is written unnamed (O_TMPFILE) where the file system allows it, else
+// under a hidden name (TempFileName) from the start; an unnamed file gets
+// a hidden name only at the end, to be renamed over its own. Destroying it
+// before then closes it and removes its hidden name. Every failure names
+// `shown`.
+class PosixFileWriter {
+ public:
+  // Called with the hidden name as soon as the file has it, with SIGINT,
+  // SIGTERM and SIGHUP blocked since before the name existed.
+  using NamedHook = std::function<void(const std::string& hidden_name)>;
 
-// Makes `name` (relative to `folder_fd`, or AT_FDCWD) a name of the unnamed
-// file `fd`; 0 or the error number. Linking by the descriptor itself needs
-// a privilege; the /proc path serves everyone else.
-int LinkUnnamedFile(int fd, int folder_fd, const std::string& name);
+  // REQUIRES: `folder_fd` stays open for as long as the writer lives.
+  PosixFileWriter(int folder_fd, std::string name, std::string shown, NamedHook on_named = {});
+  ~PosixFileWriter();
+  PosixFileWriter(const PosixFileWriter&) = delete;
+  PosixFileWriter& operator=(const PosixFileWriter&) = delete;
+
+  // Opens the file unnamed; false where the file system cannot.
+  bool StartUnnamed();
+  // Opens the file under a fresh hidden name. Fails with kCreate.
+  Status StartNamed();
+
+  // Appends all of `bytes`, or fails with kWrite.
+  Status Append(std::string_view bytes);
+  // Syncs the file's data. Fails with kSync.
+  Status Sync();
+  // Gives an unnamed file a hidden name (kRename), closes the file
+  // (kClose), and renames the hidden name over its own (kRename). A file is
+  // closed before it takes its name, so that no error of the close can
+  // follow a replaced file. On failure its name keeps what it had.
+  Status Replace();
+
+  // The open file, from a start until Replace().
+  int fd() const { return fd_; }
+  const std::string& shown() const { return shown_; }
+
+ private:
+  // Gives a fresh hidden name to `make`, which makes it and returns 0 or an
+  // error number; tries another while the name is taken.
+  Status TakeHiddenName(Status::Op op, const std::function<int(const std::string&)>& make);
+
+  int folder_fd_;
+  std::string name_;
+  std::string shown_;
+  NamedHook on_named_;
+  int fd_ = -1;
+  std::string hidden_name_;  // Once the file has one, until it is renamed.
+  std::mt19937_64 draw_{std::random_device{}()};
+};
 
 }  // namespace lumenfold
 

@@ -1,7 +1,9 @@
 #include "posix/stop_signals.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -17,12 +19,13 @@ constexpr int kStopSignalCount = 3;
 
 // A signal handler reaches nothing but static storage, and may only use it
 // through async-signal-safe calls: hence the fixed buffer and the flags.
-char g_removal_path[PATH_MAX];
+char g_removal_name[NAME_MAX + 1];
+volatile std::sig_atomic_t g_removal_folder_fd = -1;
 volatile std::sig_atomic_t g_removal_armed = 0;
 volatile std::sig_atomic_t g_stop_signal = 0;  // The signal that asked to stop; 0 while none did.
 
 extern "C" void RemoveAndStop(int signal_number) {
-  if (g_removal_armed != 0) ::unlink(g_removal_path);
+  if (g_removal_armed != 0) ::unlinkat(g_removal_folder_fd, g_removal_name, 0);
   // The signal is blocked while its handler runs: raised again with the
   // default action, it ends the process once the handler returns, with the
   // status the parent expects of it.
@@ -80,9 +83,11 @@ BlockedStopSignals::BlockedStopSignals() {
 
 BlockedStopSignals::~BlockedStopSignals() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
-RemovalOnSignal::RemovalOnSignal(const std::string& path) {
-  if (path.size() >= sizeof g_removal_path) return;
-  std::memcpy(g_removal_path, path.c_str(), path.size() + 1);
+RemovalOnSignal::RemovalOnSignal(int folder_fd, const std::string& name) {
+  assert(folder_fd >= 0 && g_removal_armed == 0);
+  if (name.size() >= sizeof g_removal_name) return;  // No file can have it.
+  std::memcpy(g_removal_name, name.c_str(), name.size() + 1);
+  g_removal_folder_fd = folder_fd;
   g_removal_armed = 1;
   InstallForStopSignals(RemoveAndStop, Takes::kDefaultOnly, installed_);
 }

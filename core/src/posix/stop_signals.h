@@ -21,12 +21,14 @@ class BlockedStopSignals {
   sigset_t previous_;
 };
 
-// While it lives, SIGINT, SIGTERM and SIGHUP remove `path` and then end the
-// process as the signal would have. Signals the program ignores or handles
-// itself are left to it. One at a time: the process writes one page at once.
+// While it lives, SIGINT, SIGTERM and SIGHUP remove `name` from the folder
+// open as `folder_fd` and then end the process as the signal would have.
+// Signals the program ignores or handles itself are left to it.
+// REQUIRES: `folder_fd` stays open while it lives; no other one lives (the
+// process writes one page at once).
 class RemovalOnSignal {
  public:
-  explicit RemovalOnSignal(const std::string& path);
+  RemovalOnSignal(int folder_fd, const std::string& name);
   ~RemovalOnSignal();
   RemovalOnSignal(const RemovalOnSignal&) = delete;
   RemovalOnSignal& operator=(const RemovalOnSignal&) = delete;
