@@ -68,6 +68,9 @@ for binary in "$work"/tree/usr/bin/* "$work"/tree/usr/lib/*/lumenfold/*.so; do
 done
 symbols=$(nm -D "$work/tree/usr/bin/lumenfold-cli")
 grep -q '__[a-z]*_chk@' <<<"$symbols" || fail "lumenfold-cli is not fortified"
+# Nor does any search the folder it runs in for its libraries.
+bash "$(dirname "$0")/../runpath_test.sh" "$work"/tree/usr/bin/* "$work"/tree/usr/lib/*/lumenfold/*.so ||
+  fail "a packaged binary searches a folder of the caller's for its libraries"
 # Man pages and changelogs compressed as Debian does: gzip -9 without name
 # or time, so a rebuild makes the same bytes.
 for gz in "$work"/tree/usr/share/man/man1/*.gz "$work"/tree/usr/share/doc/*/changelog.gz; do
