@@ -418,6 +418,9 @@ TEST_F(CliTest, NamesInMessagesCannotSteerTheTerminal) {
       {"a\x1B[2J\x1B]0;pwned\x07\xFF.jpg", "\"a\\x1b[2J\\x1b]0;pwned\\x07\\xff.jpg\""},
       {"b\nlumenfold-cli: wrote x\r\xFF.jpg", "\"b\\x0alumenfold-cli: wrote x\\x0d\\xff.jpg\""},
       {"c\xC2\x9B" "1m\xFF.jpg", "\"c\\xc2\\x9b1m\\xff.jpg\""},
+      // A right-to-left override would show "...gpj.exe" as "...exe.jpg".
+      {"d\xE2\x80\xAEgpj.exe\xFF.jpg", "\"d\\xe2\\x80\\xaegpj.exe\\xff.jpg\""},
+      {"e\xE2\x81\xA6x\xE2\x80\x8F\xFF.jpg", "\"e\\xe2\\x81\\xa6x\\xe2\\x80\\x8f\\xff.jpg\""},
   };
   for (const auto& c : cases) {
     const std::string folder = dir_ / std::string(1, c.name[0]);
