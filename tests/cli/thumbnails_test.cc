@@ -97,6 +97,25 @@ TEST_F(ThumbnailsTest, APortraitPictureStandsBetweenBandsLeftAndRight) {
 
 // Any byte a name may hold reaches the thumbnail's file name, and the page
 // writes the thumbnail's address as it writes the picture's.
+// The thumbnails are made in folders other users may control, often by
+// root: under any umask, nobody but their owner may change them.
+TEST_F(ThumbnailsTest, NobodyElseMayChangeWhatItMakesWhateverTheUmask) {
+  SaveJpeg(Quadrants(), dir_ / "a.jpg");
+  for (const mode_t mask : {mode_t{0}, mode_t{002}}) {
+    std::filesystem::remove_all(dir_ / "DSC_thumbs");
+    const mode_t old_mask = umask(mask);
+    const CliRun run = Run({"-q"});
+    umask(old_mask);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const std::string& made :
+         {dir_ / "DSC_thumbs", Thumb("a.jpg.jpg"), Thumb(".lumenfold-thumbs")}) {
+      struct stat st {};
+      ASSERT_EQ(stat(made.c_str(), &st), 0) << made;
+      EXPECT_EQ(st.st_mode & 022, 0u) << made << " under umask " << mask;
+    }
+  }
+}
+
 TEST_F(ThumbnailsTest, OddNamesKeepTheirBytes) {
   const std::vector<std::string> names = {"a\nb.jpg",     "%41.jpg",   "?x.jpg",     "#.jpg",
                                           "\xFF\x01.jpg", " lead.jpg", "q\"uote.jpg"};

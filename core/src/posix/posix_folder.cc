@@ -24,7 +24,7 @@ namespace {
 class PosixNewFile final : public NewFile {
  public:
   PosixNewFile(int folder_fd, std::string name, std::string shown)
-      : file_(folder_fd, std::move(name), std::move(shown)) {}
+      : file_(folder_fd, std::move(name), std::move(shown), {}, kRenditionFileMode) {}
 
   Status Start(bool unnamed_where_allowed) {
     if (unnamed_where_allowed && file_.StartUnnamed()) return Status::Ok();
@@ -102,7 +102,7 @@ Status PosixFolder::Open(const std::string& path, bool make, bool unnamed_where_
   const std::string name(BareName(trimmed));
   const int parent_fd = OpenDirectory(AT_FDCWD, parent.empty() ? "." : parent, false);
   if (parent_fd < 0) return Status::FromErrno(Status::Op::kOpenFolder, path, errno);
-  if (make && ::mkdirat(parent_fd, name.c_str(), 0777) != 0 && errno != EEXIST) {
+  if (make && ::mkdirat(parent_fd, name.c_str(), kRenditionFolderMode) != 0 && errno != EEXIST) {
     const int error = errno;
     ::close(parent_fd);
     return Status::FromErrno(Status::Op::kMakeFolder, path, error);

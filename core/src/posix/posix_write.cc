@@ -28,11 +28,12 @@ int LinkUnnamedFile(int fd, int folder_fd, const std::string& name) {
 }  // namespace
 
 PosixFileWriter::PosixFileWriter(int folder_fd, std::string name, std::string shown,
-                                 NamedHook on_named)
+                                 NamedHook on_named, mode_t mode)
     : folder_fd_(folder_fd),
       name_(std::move(name)),
       shown_(std::move(shown)),
-      on_named_(std::move(on_named)) {
+      on_named_(std::move(on_named)),
+      mode_(mode) {
   assert(folder_fd_ >= 0);
 }
 
@@ -43,7 +44,7 @@ PosixFileWriter::~PosixFileWriter() {
 
 bool PosixFileWriter::StartUnnamed() {
   assert(fd_ < 0);
-  fd_ = ::openat(folder_fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  fd_ = ::openat(folder_fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode_);
   return fd_ >= 0;
 }
 
@@ -51,7 +52,7 @@ Status PosixFileWriter::StartNamed() {
   assert(fd_ < 0);
   return TakeHiddenName(Status::Op::kCreate, [this](const std::string& hidden) {
     fd_ = ::openat(folder_fd_, hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                   0666);
+                   mode_);
     return fd_ >= 0 ? 0 : errno;
   });
 }

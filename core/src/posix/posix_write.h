@@ -2,6 +2,8 @@
 #ifndef LUMENFOLD_CORE_SRC_POSIX_WRITE_H_
 #define LUMENFOLD_CORE_SRC_POSIX_WRITE_H_
 
+#include <sys/types.h>
+
 #include <functional>
 #include <random>
 #include <string>
@@ -18,14 +20,22 @@ namespace lumenfold {
 // a hidden name only at the end, to be renamed over its own. Destroying it
 // before then closes it and removes its hidden name. Every failure names
 // `shown`.
+// The most a rendition, or the folder of renditions, may allow, whatever
+// the umask: those files are made in folders that other users may control,
+// often by root, so nobody but their owner may change them.
+inline constexpr mode_t kRenditionFileMode = 0644;
+inline constexpr mode_t kRenditionFolderMode = 0755;
+
 class PosixFileWriter {
  public:
   // Called with the hidden name as soon as the file has it, with SIGINT,
   // SIGTERM and SIGHUP blocked since before the name existed.
   using NamedHook = std::function<void(const std::string& hidden_name)>;
 
+  // The file is made with `mode` (less the umask), as open() makes files.
   // REQUIRES: `folder_fd` stays open for as long as the writer lives.
-  PosixFileWriter(int folder_fd, std::string name, std::string shown, NamedHook on_named = {});
+  PosixFileWriter(int folder_fd, std::string name, std::string shown, NamedHook on_named = {},
+                  mode_t mode = 0666);
   ~PosixFileWriter();
   PosixFileWriter(const PosixFileWriter&) = delete;
   PosixFileWriter& operator=(const PosixFileWriter&) = delete;
@@ -58,6 +68,7 @@ class PosixFileWriter {
   std::string name_;
   std::string shown_;
   NamedHook on_named_;
+  mode_t mode_;
   int fd_ = -1;
   std::string hidden_name_;  // Once the file has one, until it is renamed.
   std::mt19937_64 draw_{std::random_device{}()};
