@@ -36,8 +36,8 @@ int PrintList(const ScanResult& scan, char end) {
   return out.Finish("the list");
 }
 
-int ExitCode(const AlbumResult& result) {
-  switch (result.outcome) {
+int ExitCode(AlbumOutcome outcome) {
+  switch (outcome) {
     case AlbumOutcome::kDone:
       return 0;
     case AlbumOutcome::kDateRefused:

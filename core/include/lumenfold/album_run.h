@@ -46,13 +46,8 @@ enum class AlbumOutcome {
   kDone,
 };
 
-struct AlbumResult {
-  AlbumOutcome outcome = AlbumOutcome::kDone;
-  GenerateOutcome page = GenerateOutcome::kDone;  // For kPageFailed.
-};
-
 // Makes the album `request` asks for on `fs`, telling `reporter` as it goes.
-AlbumResult BuildAlbum(AlbumRequest request, FileSystem& fs, AlbumReporter& reporter);
+AlbumOutcome BuildAlbum(AlbumRequest request, FileSystem& fs, AlbumReporter& reporter);
 
 }  // namespace lumenfold
 

@@ -43,8 +43,6 @@ std::optional<FixedDate> PageDate(const PageRequest& page) {
   return FixedDate(date->ShortDate());
 }
 
-AlbumResult Ended(AlbumOutcome outcome) { return AlbumResult{outcome, GenerateOutcome::kDone}; }
-
 // Makes the renditions and points the page at them. False when the user
 // asked to stop.
 bool MakeRenditions(const AlbumRequest& request, PageEntries& entries, ThumbnailRoom& room) {
@@ -54,7 +52,7 @@ bool MakeRenditions(const AlbumRequest& request, PageEntries& entries, Thumbnail
 }
 
 AlbumSummary SummaryOf(const AlbumRequest& request, const PageEntries& entries,
-                       const std::string& date_text) {
+                       std::string date_text) {
   AlbumSummary summary;
   summary.page_path = request.page_path;
   summary.pictures = CountEntries(entries, EntryKind::ImageEntry);
@@ -62,13 +60,13 @@ AlbumSummary SummaryOf(const AlbumRequest& request, const PageEntries& entries,
                           CountEntries(entries, EntryKind::DownloadEntry);
   summary.page = &request.page;
   summary.entries = &entries;
-  summary.date_text = date_text;
+  summary.date_text = std::move(date_text);
   return summary;
 }
 
 }  // namespace
 
-AlbumResult BuildAlbum(AlbumRequest request, FileSystem& fs, AlbumReporter& reporter) {
+AlbumOutcome BuildAlbum(AlbumRequest request, FileSystem& fs, AlbumReporter& reporter) {
   assert(request.folder.empty() || request.folder.back() == '/');
   assert(!request.renditions || request.maker);
   PageRequest& page = request.page;
@@ -76,7 +74,7 @@ AlbumResult BuildAlbum(AlbumRequest request, FileSystem& fs, AlbumReporter& repo
     ScanResult scan = ScanFolder(request.folder, *request.scan, fs);
     if (!scan.status.ok()) {
       reporter.ScanFailed(scan.status);
-      return Ended(AlbumOutcome::kScanFailed);
+      return AlbumOutcome::kScanFailed;
     }
     page.Names = std::move(scan.names);
     page.FileCount = scan.file_count;
@@ -85,7 +83,7 @@ AlbumResult BuildAlbum(AlbumRequest request, FileSystem& fs, AlbumReporter& repo
   const std::optional<FixedDate> date = PageDate(page);
   if (!date) {
     reporter.DateRefused();
-    return Ended(AlbumOutcome::kDateRefused);
+    return AlbumOutcome::kDateRefused;
   }
   PageEntries entries = ListEntries(page);
   const bool listed = page.FileCount > 0;
@@ -98,25 +96,23 @@ AlbumResult BuildAlbum(AlbumRequest request, FileSystem& fs, AlbumReporter& repo
   if (request.renditions && listed) {
     // Asked before the long part of the job rather than after it.
     if (ask && PageExists(fs, request.page_path)) {
-      if (!reporter.ConfirmOverwrite(request.page_path)) return Ended(AlbumOutcome::kDeclined);
+      if (!reporter.ConfirmOverwrite(request.page_path)) return AlbumOutcome::kDeclined;
       ask = false;
     }
     room.emplace(fs, request.folder, request.page_path, reporter, request.maker, request.threads);
-    if (!MakeRenditions(request, entries, *room)) return Ended(AlbumOutcome::kStopped);
+    if (!MakeRenditions(request, entries, *room)) return AlbumOutcome::kStopped;
   }
   const GenerateResult written =
       GeneratePage(request.page_path, page, entries, reporter, *date, fs, ask);
-  if (written.outcome == GenerateOutcome::kDeclined) return Ended(AlbumOutcome::kDeclined);
-  if (written.outcome != GenerateOutcome::kDone)
-    return {AlbumOutcome::kPageFailed, written.outcome};
-  const std::string date_text = date->ShortDate();
-  AlbumSummary summary = SummaryOf(request, entries, date_text);
+  if (written.outcome == GenerateOutcome::kDeclined) return AlbumOutcome::kDeclined;
+  if (written.outcome != GenerateOutcome::kDone) return AlbumOutcome::kPageFailed;
+  AlbumSummary summary = SummaryOf(request, entries, date->ShortDate());
   if (room) {
     room->RemoveStale();
     summary.renditions = room->counts();
   }
   reporter.Finished(summary);
-  return Ended(AlbumOutcome::kDone);
+  return AlbumOutcome::kDone;
 }
 
 }  // namespace lumenfold
