@@ -23,6 +23,7 @@ if $tests; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libvips-tools libheif-examples
     xvfb xauth x11-utils openbox imagemagick desktop-file-utils chromium nginx lintian appstream
+    default-jre-headless
   )
   command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 fi
@@ -61,8 +62,14 @@ if $tests; then
       update-rc.d nginx disable >/dev/null 2>&1 || true
     fi
   fi
-  # The browser test's npm packages, as the lock file pins them.
-  if [ ! -d tests/browser/node_modules/playwright-core ]; then
-    npm ci --prefix tests/browser --no-audit --no-fund
+  # The browser test's npm packages, as the lock file pins them: again
+  # whenever the lock file differs from the one they were installed from.
+  # No install scripts: vnu-jar's would fetch a Java runtime from GitHub
+  # where Debian's is missing, and the tests run vnu.jar on Debian's.
+  lock=tests/browser/package-lock.json
+  installed=tests/browser/node_modules/.lumenfold-package-lock.json
+  if ! cmp -s "$lock" "$installed"; then
+    npm ci --prefix tests/browser --no-audit --no-fund --ignore-scripts
+    cp "$lock" "$installed"
   fi
 fi
