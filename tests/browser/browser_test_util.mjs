@@ -15,7 +15,7 @@ import { startNginx } from './nginx.mjs';
 
 // Runs `use(browser)` with a fresh browser, and closes it and removes its
 // profile however `use` ends.
-async function withChromium(use) {
+export async function withChromium(use) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenfold-chromium-'));
   const browser = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
