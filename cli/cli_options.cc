@@ -167,7 +167,10 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, int* exit_code
     return std::nullopt;
   }
   page.LazyThumbnails = options.thumbnails;
-  if (options.photos) page.Pictures = PictureSet::kPhotos;
+  if (options.photos) {
+    page.Pictures = PictureSet::kPhotos;
+    page.PhotoAlbum = true;
+  }
   return options;
 }
 

@@ -1,6 +1,8 @@
 // lumenfold-cli: the album page of a folder, without the window.
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "cli_messages.h"
@@ -52,6 +54,18 @@ int ExitCode(AlbumOutcome outcome) {
   return 1;
 }
 
+// The folder's own name, as a photo album's title when none is typed:
+// "." names the folder it is run in.
+std::string AlbumNameOf(const std::string& folder) {
+  char* resolved = realpath(folder.c_str(), nullptr);
+  if (resolved == nullptr) return std::string(BareName(folder));
+  std::string path(resolved);
+  std::free(resolved);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  const std::string_view bare = BareName(path);
+  return bare.empty() ? path : std::string(bare);
+}
+
 int Run(CliOptions options) {
   AlbumRequest request;
   request.folder = FolderText(options.folder);
@@ -77,6 +91,7 @@ int Run(CliOptions options) {
     return PrintList(scan, options.null ? '\0' : '\n');
   }
   request.page = std::move(options.page);
+  if (request.page.PhotoAlbum) request.page.AlbumName = AlbumNameOf(options.folder);
   request.renditions = options.thumbnails;
   request.ask = !options.yes;
   request.stop_on_signal = true;

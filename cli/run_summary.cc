@@ -1,5 +1,7 @@
 #include "run_summary.h"
 
+#include <initializer_list>
+
 namespace lumenfold::cli {
 namespace {
 
@@ -12,6 +14,17 @@ std::string Made(const RenditionTally& tally) {
          std::to_string(tally.removed) + " removed";
 }
 
+// The renditions of several kinds, told as one.
+RenditionTally Sum(const RenditionCounts& counts, std::initializer_list<RenditionKind> kinds) {
+  RenditionTally sum;
+  for (const RenditionKind kind : kinds) {
+    sum.made += counts[kind].made;
+    sum.kept += counts[kind].kept;
+    sum.removed += counts[kind].removed;
+  }
+  return sum;
+}
+
 }  // namespace
 
 std::string SummaryText(const AlbumSummary& summary) {
@@ -19,10 +32,14 @@ std::string SummaryText(const AlbumSummary& summary) {
                      Count(summary.pictures, "picture", "pictures") + ", " +
                      Count(summary.other_entries, "other entry", "other entries");
   if (const auto& counts = summary.renditions) {
-    text += "; thumbnails: " + Made((*counts)[RenditionKind::kThumbnail]);
-    if (const RenditionTally& views = (*counts)[RenditionKind::kViewCopy];
-        views != RenditionTally{})
-      text += "; JPEG copies: " + Made(views);
+    text += "; thumbnails: " +
+            Made(Sum(*counts, {RenditionKind::kThumbnail, RenditionKind::kSmallThumbnail}));
+    const RenditionTally copies = Sum(
+        *counts, {RenditionKind::kViewCopy, RenditionKind::kScreen, RenditionKind::kLargeScreen});
+    if (copies != RenditionTally{}) text += "; JPEG copies: " + Made(copies);
+    if (const RenditionTally& pages = (*counts)[RenditionKind::kViewPage];
+        pages != RenditionTally{})
+      text += "; view pages: " + Made(pages);
   }
   return text;
 }

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 #include <vips/vips8>
 
@@ -237,8 +238,127 @@ Blob Encoded(const VImage& image, const ThumbnailStyle& style) {
       VImage::option()->set("strip", true)->set("Q", 82)->set("optimize_coding", true)));
 }
 
+// The size a picture is shown at: its header's, turned as its EXIF
+// orientation turns it (libheif turns HEIF pictures while it decodes them).
+void UprightSize(const VImage& header, std::string_view loader, PictureNote* note) {
+  note->width = header.width();
+  note->height = header.height();
+  const bool turned = loader != "heifload_source" &&
+                      header.get_typeof(VIPS_META_ORIENTATION) != 0 &&
+                      header.get_int(VIPS_META_ORIENTATION) >= 5;
+  if (turned) std::swap(note->width, note->height);
+}
+
+// The longest sides of the box every style fits within: the picture is
+// decoded once, shrunk to that, and each rendition made from it.
+std::pair<int, int> CommonBox(const std::vector<ThumbnailStyle>& styles) {
+  int width = 0;
+  int height = 0;
+  for (const ThumbnailStyle& style : styles) {
+    width = std::max(width, style.width);
+    height = std::max(height, style.height);
+  }
+  return {width, height};
+}
+
+// The picture upright, in sRGB, fitted to `box` (never enlarged), held in
+// memory so that every rendition is made from one decoding.
+VImage Shared(const vips::VSource& source, std::pair<int, int> box) {
+  VImage image = VImage::thumbnail_source(
+      source, box.first, VImage::option()->set("height", box.second)->set("size", VIPS_SIZE_DOWN));
+  if (image.get_typeof(VIPS_META_ICC_NAME) != 0) {
+    image = image.icc_transform(
+        "srgb", VImage::option()->set("embedded", true)->set("intent", VIPS_INTENT_PERCEPTUAL));
+  } else if (image.interpretation() != VIPS_INTERPRETATION_sRGB) {
+    image = image.colourspace(VIPS_INTERPRETATION_sRGB);
+  }
+  return image.copy_memory();
+}
+
+// One rendition from the shared picture: shrunk into the style's box where
+// it is larger, boxed or made opaque as the style asks.
+VImage FromShared(const VImage& shared, const ThumbnailStyle& style) {
+  VImage image = shared;
+  if (image.width() > style.width || image.height() > style.height) {
+    image = image.thumbnail_image(
+        style.width, VImage::option()->set("height", style.height)->set("size", VIPS_SIZE_DOWN));
+  }
+  return style.boxed ? Boxed(image, style) : Opaque(image, style);
+}
+
 class VipsThumbnailMaker final : public ThumbnailMaker {
  public:
+  bool Inspect(InputFile& picture, PictureSet reads, PictureNote* note,
+               PictureProblem* problem) override {
+    try {
+      const vips::VSource source = SourceOf(picture);
+      const std::string_view loader = LoaderOf(source);
+      ThumbnailStyle style;
+      style.reads = reads;
+      if (!Reads(style, loader)) {
+        problem->kind = PictureProblem::Kind::kCannotDecode;
+        problem->detail = ReadableFormats(style);
+        vips_error_clear();
+        return false;
+      }
+      const VImage header = VImage::new_from_source(
+          source, "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+      problem->width = static_cast<std::uint64_t>(header.width());
+      problem->height = static_cast<std::uint64_t>(header.height());
+      if (problem->width * problem->height > kMostPixels) {
+        problem->kind = PictureProblem::Kind::kTooManyPixels;
+        return false;
+      }
+      *note = PictureNote();
+      UprightSize(header, loader, note);
+      return true;
+    } catch (const vips::VError& error) {
+      problem->kind = PictureProblem::Kind::kCannotDecode;
+      problem->detail = FirstLine(error.what());
+      vips_error_clear();
+      return false;
+    }
+  }
+
+  bool MakeSeveral(InputFile& picture, const std::vector<ThumbnailStyle>& styles,
+                   std::vector<std::string>* bytes, PictureProblem* problem) override {
+    try {
+      const vips::VSource source = SourceOf(picture);
+      const std::string_view loader = LoaderOf(source);
+      if (styles.empty()) return true;
+      if (!Reads(styles.front(), loader)) {
+        problem->kind = PictureProblem::Kind::kCannotDecode;
+        problem->detail = ReadableFormats(styles.front());
+        vips_error_clear();
+        return false;
+      }
+      std::uint64_t cost = 0;
+      if (!Fits(source, loader, std::nullopt, problem, &cost)) return false;
+      const std::pair<int, int> box = CommonBox(styles);
+      // The shared picture is held while the renditions are made from it.
+      cost += static_cast<std::uint64_t>(box.first) * static_cast<std::uint64_t>(box.second) * 4;
+      if (cost > kDecodeBudget) {
+        problem->kind = PictureProblem::Kind::kTooLarge;
+        return false;
+      }
+      const GatePass pass(gate_, cost);
+      const VImage shared = Shared(source, box);
+      bytes->clear();
+      for (const ThumbnailStyle& style : styles) {
+        const Blob encoded = Encoded(FromShared(shared, style), style);
+        std::size_t size = 0;
+        const void* data = vips_blob_get(encoded.get(), &size);
+        bytes->emplace_back(static_cast<const char*>(data), size);
+      }
+      return true;
+    } catch (const vips::VError& error) {
+      problem->kind = PictureProblem::Kind::kCannotDecode;
+      problem->detail = FirstLine(error.what());
+      vips_error_clear();
+      return false;
+    }
+  }
+
   bool Make(InputFile& picture, const ThumbnailStyle& style, std::string* bytes,
             PictureProblem* problem) override {
     try {

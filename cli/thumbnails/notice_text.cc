@@ -32,14 +32,33 @@ std::string ProblemText(const PictureProblem& problem) {
   return problem.detail;
 }
 
+// What a rendition is called, and what the page does without it.
+struct RenditionWords {
+  const char* missing;  // "no thumbnail for"
+  const char* instead;  // "its cell shows the picture itself"
+};
+
+RenditionWords WordsFor(RenditionKind kind) {
+  switch (kind) {
+    case RenditionKind::kThumbnail:
+    case RenditionKind::kSmallThumbnail:
+      break;
+    case RenditionKind::kViewCopy:
+      return {"no JPEG copy of", "its link opens the picture itself"};
+    case RenditionKind::kScreen:
+    case RenditionKind::kLargeScreen:
+      return {"no screen-sized copy of", "its view page shows the picture itself"};
+    case RenditionKind::kViewPage:
+      return {"no view page for", "its cell opens the picture itself"};
+  }
+  return {"no thumbnail for", "its cell shows the picture itself"};
+}
+
 // What the picture's cell does without the file: shows the picture, or,
 // without its view copy, links it.
 std::string NoThumbnailFor(const RenditionNotice& notice, const std::string& why) {
-  if (notice.rendition == RenditionKind::kViewCopy)
-    return "no JPEG copy of \"" + notice.picture + "\": " + why +
-           "; its link opens the picture itself";
-  return "no thumbnail for \"" + notice.picture + "\": " + why +
-         "; its cell shows the picture itself";
+  const RenditionWords words = WordsFor(notice.rendition);
+  return std::string(words.missing) + " \"" + notice.picture + "\": " + why + "; " + words.instead;
 }
 
 }  // namespace
@@ -62,9 +81,8 @@ std::string NoticeText(const RenditionNotice& notice) {
       return "ignored " + std::to_string(notice.count) + " of the entries of " + notice.file +
              ": they name no file of its folder";
     case Kind::kNotOurs:
-      return std::string(notice.rendition == RenditionKind::kViewCopy ? "no JPEG copy of \""
-                                                                      : "no thumbnail for \"") +
-             notice.picture + "\": " + notice.file +
+      return std::string(WordsFor(notice.rendition).missing) + " \"" + notice.picture + "\": " +
+             notice.file +
              " is not one this program made; it is left alone";
     case Kind::kNoPicture:
       return NoThumbnailFor(notice, StatusText(notice.status));

@@ -138,10 +138,11 @@ class PhotosTest : public ::testing::Test {
   TempDir dir_;
 };
 
-// Every format is a picture with a thumbnail of its box, upright, its
-// clear parts in the page colour; what browsers do not display is linked
-// through an upright JPEG copy without metadata; a broken file keeps its
-// own link, with one warning, and the page is still written.
+// Every format is a picture with a thumbnail of its box (and one of half
+// that), upright, its clear parts in the page colour, opening its view
+// page; what browsers do not display gets an upright JPEG copy without
+// metadata, which the view page links; a broken file keeps its own link,
+// with one warning, and the page is still written.
 TEST_F(PhotosTest, EveryFormatIsAPictureWithAThumbnailAndALinkBrowsersShow) {
   const VImage upright = Quadrants();  // 400x200, red at the top left.
   SaveJpeg(upright, dir_ / "q.jpg");
@@ -162,11 +163,11 @@ TEST_F(PhotosTest, EveryFormatIsAPictureWithAThumbnailAndALinkBrowsersShow) {
   EXPECT_NE(run.err.find("no thumbnail for \"broken.heic\""), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("warning"), run.err.rfind("warning")) << "one warning: " << run.err;
   const std::string page = ReadFile(dir_ / "DSC.htm");
-  EXPECT_NE(page.find("Down Load</B><BR><A HREF=\"notes.txt\""), std::string::npos);
+  EXPECT_NE(page.find("<a href=\"notes.txt\"><b>Down Load</b>notes.txt</a>"), std::string::npos);
 
   const struct {
     const char* name;
-    const char* link;  // "" for the picture itself.
+    const char* link;  // The full-size copy the view page links; "" for none.
     int width, height;  // Upright.
   } pictures[] = {
       {"q.jpg", "", 400, 200},       {"alpha.png", "", 400, 200},
@@ -179,11 +180,16 @@ TEST_F(PhotosTest, EveryFormatIsAPictureWithAThumbnailAndALinkBrowsersShow) {
   };
   for (const auto& picture : pictures) {
     const std::string name = picture.name;
-    const std::string link = *picture.link ? picture.link : name;
-    EXPECT_NE(page.find("<A HREF=\"" + link + "\"><IMG SRC=\"DSC_thumbs/" + name + ".jpg\" ALT=\"" +
+    const std::string link = picture.link;
+    const std::string thumbs = "DSC_thumbs/" + name;
+    EXPECT_NE(page.find("<a href=\"" + thumbs + ".html\"><img src=\"" + thumbs + ".1x.jpg\" srcset=\"" +
+                        thumbs + ".1x.jpg 1x, " + thumbs + ".jpg 2x\" width=\"160\" height=\"120\" alt=\"" +
                         name + "\""),
               std::string::npos)
         << name;
+    EXPECT_EQ(Load(Thumbs(name + ".1x.jpg")).width(), 160) << name;
+    const std::string view_page = ReadFile(Thumbs(name + ".html"));
+    EXPECT_EQ(view_page.find("Full-size JPEG") != std::string::npos, !link.empty()) << name;
     // 2:1 in 320x240: bands of page colour above and below.
     const VImage thumb = Load(Thumbs(name + ".jpg"));
     EXPECT_EQ(thumb.width(), 320) << name;
@@ -194,6 +200,9 @@ TEST_F(PhotosTest, EveryFormatIsAPictureWithAThumbnailAndALinkBrowsersShow) {
     EXPECT_TRUE(Near(PixelAt(thumb, 40, 60), clear_left ? kYellowPage : kRed)) << name;
     EXPECT_TRUE(Near(PixelAt(thumb, 40, 180), clear_left ? kYellowPage : kBlue)) << name;
     if (!*picture.link) continue;
+    EXPECT_NE(view_page.find("<a href=\"" + name + ".view.jpg\">Full-size JPEG</a>"),
+              std::string::npos)
+        << name;
     const VImage view = Load(dir_ / link);
     EXPECT_EQ(std::string(view.get_string("vips-loader")), "jpegload") << name;
     EXPECT_EQ(view.width(), picture.width) << name;
@@ -201,25 +210,34 @@ TEST_F(PhotosTest, EveryFormatIsAPictureWithAThumbnailAndALinkBrowsersShow) {
     EXPECT_TRUE(Near(PixelAt(view, picture.width / 4, picture.height / 4), kRed)) << name;
     EXPECT_EQ(view.get_typeof("exif-data"), 0U) << name << ": metadata left in";
   }
-  EXPECT_NE(page.find("<A HREF=\"broken.heic\"><IMG SRC=\"broken.heic\" ALT=\"broken.heic\""),
+  EXPECT_NE(page.find("<a href=\"broken.heic\"><img src=\"broken.heic\" width=\"160\" "
+                      "height=\"120\" alt=\"broken.heic\""),
             std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(Thumbs("broken.heic.view.jpg")));
+  EXPECT_FALSE(std::filesystem::exists(Thumbs("broken.heic.html")));
 }
 
-// The small copy a phone stores is taken for a box it fills, even exactly,
-// saving the decoding of the photo; for a larger box the photo is decoded.
-// The copy here is of another picture, to tell which was used.
+// A thumbnail made alone takes the small copy a phone stores for a box it
+// fills, even exactly, saving the decoding of the photo; for a larger box
+// the photo is decoded. Made with the picture's other renditions, it comes
+// from the one decoding they share. The copy here is of another picture,
+// to tell which was used.
 TEST_F(PhotosTest, AThumbnailComesFromThePhonesSmallCopyWhenThatFillsTheBox) {
   const VImage green = test::Solid(800, 600, test::kGreen);
   SaveAsPhoneDoes(Quadrants().resize(2, VImage::option()->set("vscale", 3.0)), dir_ / "IMG_0001.HEIC",
                   6, 320, &green);
   ASSERT_EQ(Run({"-q"}).status, 0);  // A box of 320x240, which the copy fills.
-  EXPECT_TRUE(Near(PixelAt(Load(Thumbs("IMG_0001.HEIC.jpg")), 160, 120), test::kGreen));
+  EXPECT_FALSE(Near(PixelAt(Load(Thumbs("IMG_0001.HEIC.jpg")), 160, 120), test::kGreen));
   const VImage view = Load(Thumbs("IMG_0001.HEIC.view.jpg"));
   EXPECT_EQ(view.width(), 800);
   EXPECT_EQ(view.height(), 600);
   EXPECT_TRUE(Near(PixelAt(view, 200, 150), kRed));
 
+  std::filesystem::remove(Thumbs("IMG_0001.HEIC.jpg"));
+  ASSERT_EQ(Run({"-q"}).status, 0);
+  EXPECT_TRUE(Near(PixelAt(Load(Thumbs("IMG_0001.HEIC.jpg")), 160, 120), test::kGreen));
+
+  std::filesystem::remove(Thumbs("IMG_0001.HEIC.jpg"));
   const CliRun larger = RunCli({"--photos", "--size", "2", "-y", "-q", dir_.folder()});
   ASSERT_EQ(larger.status, 0) << larger.err;
   const VImage thumb = Load(Thumbs("IMG_0001.HEIC.jpg"));
@@ -240,31 +258,35 @@ TEST_F(PhotosTest, AViewCopyHasTheColoursOfItsPictureInSrgb) {
   EXPECT_TRUE(Near(PixelAt(Load(Thumbs("p3.tif.view.jpg")), 8, 8), green));
 }
 
-// A copy is made again only with its picture, and goes with it.
-TEST_F(PhotosTest, TouchingOneHeicRemakesOnlyItsFilesAndRemovingItRemovesBoth) {
+// A copy is made again only with its picture, and goes with it; a view
+// page only when what it shows changed, its neighbours and place included.
+TEST_F(PhotosTest, TouchingOneHeicRemakesOnlyItsFilesAndRemovingItRemovesThem) {
   for (const char* name : {"a.heic", "b.heic"}) SaveHeif(Quadrants(), dir_ / name, VIPS_FOREIGN_HEIF_COMPRESSION_HEVC);
   SaveJpeg(Quadrants(), dir_ / "c.jpg");
   ASSERT_EQ(Run({"-q"}).status, 0);
   const std::map<std::string, std::int64_t> first = Made();
-  ASSERT_EQ(first.size(), 5U);
+  ASSERT_EQ(first.size(), 11U);  // Two thumbnails and a view page each; the HEICs' copies.
 
   ASSERT_TRUE(MarkEdited(dir_ / "a.heic"));
   ASSERT_EQ(Run({"-q"}).status, 0);
   const std::map<std::string, std::int64_t> second = Made();
   for (const auto& [file, when] : first) {
-    const bool remade = file == "a.heic.jpg" || file == "a.heic.view.jpg";
+    const bool remade = file == "a.heic.jpg" || file == "a.heic.1x.jpg" || file == "a.heic.view.jpg";
     EXPECT_EQ(second.at(file) != when, remade) << file;
   }
 
   std::filesystem::remove(dir_ / "a.heic");
   const CliRun run = Run({});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.err.find("thumbnails: 0 made, 2 kept, 1 removed; JPEG copies: 0 made, 1 kept, 1 removed"),
+  // b's page loses its previous picture, and c's place is now 2 / 2.
+  EXPECT_NE(run.err.find("thumbnails: 0 made, 4 kept, 2 removed; JPEG copies: 0 made, 1 kept, 1 "
+                         "removed; view pages: 2 made, 0 kept, 1 removed"),
             std::string::npos)
       << run.err;
   const std::map<std::string, std::int64_t> third = Made();
-  EXPECT_EQ(third.count("a.heic.jpg") + third.count("a.heic.view.jpg"), 0U);
-  EXPECT_EQ(third.size(), 3U);
+  for (const char* gone : {"a.heic.jpg", "a.heic.1x.jpg", "a.heic.view.jpg", "a.heic.html"})
+    EXPECT_EQ(third.count(gone), 0U) << gone;
+  EXPECT_EQ(third.size(), 7U);
 }
 
 // The first filter takes every picture the page shows; the others keep

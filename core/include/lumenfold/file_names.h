@@ -36,12 +36,22 @@ std::string OutputPathFor(std::string_view chosen, int filter_index);
 // "DSC_thumbs_html" for "DSC.html" (no name of the first form ends so).
 std::string ThumbnailFolderName(std::string_view page_path);
 
-// What a rendition's file name ends in: a thumbnail's tells its format, a
-// view copy's its kind as well. A thumbnail's picture would have to end in
-// ".view" to end like a view copy, which no picture does.
+// What a rendition's file name ends in: a thumbnail's tells its format, the
+// others' their kind as well. A thumbnail's picture would have to end in
+// ".view", ".1280", ".2560" or ".1x" to end like another kind, and no
+// picture's name does; a view page's ends in ".html", which no thumbnail's
+// does.
 inline constexpr std::string_view kJpegThumbnailSuffix = ".jpg";
 inline constexpr std::string_view kWebpThumbnailSuffix = ".webp";
 inline constexpr std::string_view kViewCopySuffix = ".view.jpg";
+inline constexpr std::string_view kSmallJpegThumbnailSuffix = ".1x.jpg";
+inline constexpr std::string_view kSmallWebpThumbnailSuffix = ".1x.webp";
+inline constexpr std::string_view kScreenSuffix = ".1280.jpg";
+inline constexpr std::string_view kLargeScreenSuffix = ".2560.jpg";
+inline constexpr std::string_view kViewPageSuffix = ".html";
+
+// The file a person writes the pictures' captions in, in their folder.
+inline constexpr std::string_view kCaptionsFileName = "captions.txt";
 
 // The rendition's file name in that folder: the picture's name with
 // `suffix` added, so that every picture keeps its own and a person can tell

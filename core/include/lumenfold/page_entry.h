@@ -3,6 +3,7 @@
 #ifndef LUMENFOLD_PAGE_ENTRY_H_
 #define LUMENFOLD_PAGE_ENTRY_H_
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@
 
 #include "lumenfold/entry_kind.h"
 #include "lumenfold/page_request.h"
+#include "lumenfold/picture_note.h"
+#include "lumenfold/rendition_kind.h"
 
 namespace lumenfold {
 
@@ -22,6 +25,11 @@ struct PageEntry {
   // page always had it:
   std::string image;  // What a thumbnail cell's IMG SRC names instead (its thumbnail).
   std::string link;   // What its link names instead (a copy browsers display).
+  // Every rendition the picture has, by kind, as the page names it; empty
+  // where it has none of that kind.
+  std::array<std::string, kRenditionKindCount> renditions;
+  // What the photo album tells of the picture; all unknown elsewhere.
+  PictureNote note;
 };
 
 using PageEntries = std::vector<PageEntry>;

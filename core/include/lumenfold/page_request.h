@@ -33,6 +33,15 @@ struct PageRequest {
   bool LazyThumbnails = false;
   // Which names are pictures.
   PictureSet Pictures = PictureSet::kJpegGif;
+  // The photo album: a page made for phones and desktops alike, each of its
+  // pictures opening a page of its own, with the others a swipe away. The
+  // fields above choose what it shows, as they do for the table.
+  bool PhotoAlbum = false;
+  // The photo album's language, as a BCP 47 tag ("en", "ja-JP").
+  std::string Language = "en";
+  // The photo album's title when none is typed: its folder's name, as the
+  // folder holds it.
+  std::string AlbumName;
 };
 
 inline constexpr int kColourCount = 8;

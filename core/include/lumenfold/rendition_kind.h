@@ -11,9 +11,14 @@ namespace lumenfold {
 enum class RenditionKind {
   kThumbnail,  // What the page's cell shows: the picture shrunk into the layout's box.
   kViewCopy,   // What the cell links instead of a picture browsers do not display: a JPEG.
+  // The photo album's alone:
+  kSmallThumbnail,  // The thumbnail at the box's own size, for screens of one pixel a pixel.
+  kScreen,          // The picture for a phone's screen: a JPEG, 1280 pixels on its long side.
+  kLargeScreen,     // The same for a large screen: 2560 pixels.
+  kViewPage,        // The page that shows one picture, with its neighbours a tap away.
 };
 
-inline constexpr std::size_t kRenditionKindCount = 2;
+inline constexpr std::size_t kRenditionKindCount = 6;
 
 // What a run did with the renditions of one kind.
 struct RenditionTally {

@@ -4,9 +4,12 @@
 #define LUMENFOLD_THUMBNAIL_MAKER_H_
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "lumenfold/file_system.h"
+#include "lumenfold/picture_note.h"
 #include "lumenfold/thumbnail_style.h"
 
 namespace lumenfold {
@@ -38,6 +41,29 @@ class ThumbnailMaker {
   // once; memory stays bounded whatever the pictures declare.
   virtual bool Make(InputFile& picture, const ThumbnailStyle& style, std::string* bytes,
                     PictureProblem* problem) = 0;
+  // Every rendition of `styles` from one reading of the picture: decoded
+  // once, at the size the largest needs, and the others made from that.
+  // `bytes` gets one file per style, in their order.
+  virtual bool MakeSeveral(InputFile& picture, const std::vector<ThumbnailStyle>& styles,
+                           std::vector<std::string>* bytes, PictureProblem* problem) {
+    bytes->assign(styles.size(), std::string());
+    for (std::size_t i = 0; i < styles.size(); ++i)
+      if (!Make(picture, styles[i], &(*bytes)[i], problem) || picture.Seek(0, SEEK_SET) != 0)
+        return false;
+    return true;
+  }
+  // What the picture's header and metadata tell (its upright size, its
+  // caption and the date it was taken), without decoding its pixels. False,
+  // with the problem, for a file that is no picture of `reads` or declares
+  // more than kMostPixels.
+  virtual bool Inspect(InputFile& picture, PictureSet reads, PictureNote* note,
+                       PictureProblem* problem) {
+    (void)picture;
+    (void)reads;
+    *note = PictureNote();
+    (void)problem;
+    return true;
+  }
   // Call at the end of every thread that made thumbnails.
   virtual void EndThread() = 0;
 };

@@ -23,11 +23,10 @@ struct ThumbnailStyle {
   // The formats the maker may decode: a file that holds another gets
   // nothing, whatever its name. Shapes no pixel, so no part of the recipe.
   PictureSet reads = PictureSet::kJpegGif;
+  // What the file's name ends in (see file_names.h).
+  std::string_view suffix = kJpegThumbnailSuffix;
 
-  std::string_view Suffix() const {
-    if (!boxed) return kViewCopySuffix;
-    return transparent ? kWebpThumbnailSuffix : kJpegThumbnailSuffix;
-  }
+  std::string_view Suffix() const { return suffix; }
   // Everything that shapes the file's pixels; a thumbnail made under another
   // recipe is made again.
   std::string Recipe() const;
@@ -45,6 +44,20 @@ inline constexpr int kLongestViewSide = 4096;
 // a JPEG of it, upright, at its own size up to kLongestViewSide, in sRGB,
 // on white where it is transparent, without metadata.
 ThumbnailStyle ViewStyleFor(const PageRequest& page);
+
+// The photo album's thumbnail at the box's own size, beside the one of
+// twice its size, so that a screen fetches what its density needs.
+ThumbnailStyle SmallStyleFor(const PageRequest& page);
+
+// The long sides of the pictures a view page shows: a phone's screen, and a
+// large one. A picture no longer than a side needs no copy of that size.
+inline constexpr int kScreenSide = 1280;
+inline constexpr int kLargeScreenSide = 2560;
+
+// The copies a view page shows the picture from, made as view copies are
+// but no longer than kScreenSide or kLargeScreenSide.
+ThumbnailStyle ScreenStyleFor(const PageRequest& page);
+ThumbnailStyle LargeScreenStyleFor(const PageRequest& page);
 
 }  // namespace lumenfold
 

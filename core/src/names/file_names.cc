@@ -106,7 +106,21 @@ std::string RenditionFileName(std::string_view picture, std::string_view suffix)
 }
 
 RenditionKind RenditionKindOf(std::string_view file) {
-  return file.ends_with(kViewCopySuffix) ? RenditionKind::kViewCopy : RenditionKind::kThumbnail;
+  struct Ending {
+    std::string_view suffix;
+    RenditionKind kind;
+  };
+  static constexpr Ending kEndings[] = {
+      {kViewCopySuffix, RenditionKind::kViewCopy},
+      {kSmallJpegThumbnailSuffix, RenditionKind::kSmallThumbnail},
+      {kSmallWebpThumbnailSuffix, RenditionKind::kSmallThumbnail},
+      {kScreenSuffix, RenditionKind::kScreen},
+      {kLargeScreenSuffix, RenditionKind::kLargeScreen},
+      {kViewPageSuffix, RenditionKind::kViewPage},
+  };
+  for (const Ending& ending : kEndings)
+    if (file.ends_with(ending.suffix)) return ending.kind;
+  return RenditionKind::kThumbnail;
 }
 
 bool IsThumbnailFileName(std::string_view name) {

@@ -3,6 +3,7 @@
 #include "lumenfold/page_charset.h"
 #include "names/utf8_text.h"
 #include "page/full_size_table.h"
+#include "page/photo_album.h"
 #include "page/thumbnail_grid.h"
 
 namespace lumenfold {
@@ -81,6 +82,7 @@ void WritePage(PageStream& out, const PageRequest& request, const DateSource& da
 void WritePage(PageStream& out, const PageRequest& request, const PageEntries& entries,
                const DateSource& date) {
   const std::string date_text = request.StampDate ? date.ShortDate() : std::string();
+  if (request.PhotoAlbum) return WritePhotoAlbum(out, request, entries, date_text);
   const PageCharset charset = InspectPageCharset(request, entries, date_text);
   out.SetReadAsUtf8(charset.NeedsByteOrderMark());
   if (charset.NeedsByteOrderMark()) out.Write(kUtf8ByteOrderMark);

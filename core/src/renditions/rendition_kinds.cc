@@ -5,23 +5,43 @@
 namespace lumenfold {
 namespace {
 
-bool EveryPicture(const PageRequest& /*page*/, std::string_view /*name*/) { return true; }
+bool EveryPicture(const PageRequest& /*page*/, const PageEntry& /*entry*/) { return true; }
 
 // Where photos are pictures, one browsers do not display is linked through
 // a copy they do.
-bool PhotoBrowsersDoNotDisplay(const PageRequest& page, std::string_view name) {
-  return page.Pictures == PictureSet::kPhotos && !BrowsersDisplay(name);
+bool PhotoBrowsersDoNotDisplay(const PageRequest& page, const PageEntry& entry) {
+  return page.Pictures == PictureSet::kPhotos && !BrowsersDisplay(entry.name);
 }
 
-// The cell's picture shows the thumbnail; its link opens the view copy.
+bool InPhotoAlbum(const PageRequest& page, const PageEntry& /*entry*/) { return page.PhotoAlbum; }
+
+// A picture no longer than a screen's side is shown as it is (or as its
+// view copy), never enlarged; one of unknown size gets no copy.
+bool LongerThanScreen(const PageRequest& page, const PageEntry& entry) {
+  return page.PhotoAlbum && entry.note.LongSide() > kScreenSide;
+}
+
+bool LongerThanLargeScreen(const PageRequest& page, const PageEntry& entry) {
+  return page.PhotoAlbum && entry.note.LongSide() > kLargeScreenSide;
+}
+
+// The cell's picture shows the thumbnail; its link opens the view copy. The
+// photo album's cells and view pages name the others by kind.
 constexpr std::array<RenditionKindRow, kRenditionKindCount> kRows = {{
     {RenditionKind::kThumbnail, StyleFor, EveryPicture, &PageEntry::image, false},
     {RenditionKind::kViewCopy, ViewStyleFor, PhotoBrowsersDoNotDisplay, &PageEntry::link, true},
+    {RenditionKind::kSmallThumbnail, SmallStyleFor, InPhotoAlbum, nullptr, false},
+    {RenditionKind::kScreen, ScreenStyleFor, LongerThanScreen, nullptr, true},
+    {RenditionKind::kLargeScreen, LargeScreenStyleFor, LongerThanLargeScreen, nullptr, true},
+    {RenditionKind::kViewPage, nullptr, InPhotoAlbum, nullptr, false},
 }};
 
-static_assert(kRows[0].kind == RenditionKind::kThumbnail &&
-                  kRows[1].kind == RenditionKind::kViewCopy,
-              "the rows are indexed by kind");
+constexpr bool IndexedByKind() {
+  for (std::size_t i = 0; i < kRows.size(); ++i)
+    if (static_cast<std::size_t>(kRows[i].kind) != i) return false;
+  return true;
+}
+static_assert(IndexedByKind(), "the rows are indexed by kind");
 
 }  // namespace
 

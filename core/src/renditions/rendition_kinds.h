@@ -16,11 +16,16 @@ namespace lumenfold {
 
 struct RenditionKindRow {
   RenditionKind kind;
+  // How the image library makes it; nothing for what the program writes
+  // itself (a view page).
   ThumbnailStyle (*style_for)(const PageRequest& page);
-  // Whether the picture `name` of `page` gets one.
-  bool (*wanted)(const PageRequest& page, std::string_view name);
-  std::string PageEntry::*address;  // The address of the entry it takes the place of.
-  bool whole_picture;               // Made from the whole picture: begun before the others.
+  // Whether the picture of `entry` on `page` gets one; the entry's note is
+  // read by then.
+  bool (*wanted)(const PageRequest& page, const PageEntry& entry);
+  // The address of the entry it takes the place of on the table's pages;
+  // nothing when it takes none.
+  std::string PageEntry::*address;
+  bool whole_picture;  // Made from the whole picture: begun before the others.
 };
 
 // Every kind, in the order a picture's renditions are planned; indexed by kind.

@@ -1,6 +1,9 @@
 #include "renditions/thumbnail_record.h"
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
+#include <vector>
 
 #include "names/percent_escape.h"
 
@@ -49,13 +52,57 @@ std::string UnescapeField(std::string_view field) {
   return out;
 }
 
-ThumbnailRecord ParseThumbnailRecord(std::string_view bytes, std::size_t* ignored) {
+namespace {
+
+// The fields of a line, split at its tabs.
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (std::size_t start = 0;;) {
+    const std::size_t tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
+    if (tab == std::string_view::npos) return fields;
+    start = tab + 1;
+  }
+}
+
+std::optional<int> Dimension(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+  return value;
+}
+
+// A note's line: a tab (where a file's line has its file), then the
+// picture, its stamp, width, height, date and caption. Older programs read
+// it as a line that names no file, and leave it alone.
+constexpr std::size_t kNoteFields = 7;
+
+bool ParseNote(std::string_view line, RecordedNotes* notes) {
+  const std::vector<std::string_view> fields = Fields(line);
+  if (fields.size() != kNoteFields || !fields[0].empty()) return false;
+  const std::optional<int> width = Dimension(fields[3]);
+  const std::optional<int> height = Dimension(fields[4]);
+  std::string picture = UnescapeField(fields[1]);
+  if (!width || !height || picture.empty()) return false;
+  if (notes != nullptr) {
+    RecordedNote& recorded = (*notes)[std::move(picture)];
+    recorded.stamp = UnescapeField(fields[2]);
+    recorded.note = {*width, *height, UnescapeField(fields[6]), UnescapeField(fields[5])};
+  }
+  return true;
+}
+
+}  // namespace
+
+ThumbnailRecord ParseThumbnailRecord(std::string_view bytes, std::size_t* ignored,
+                                     RecordedNotes* notes) {
   ThumbnailRecord record;
   *ignored = 0;
   std::size_t at = 0;
   if (NextLine(bytes, &at) != kHeader) return record;
   while (at < bytes.size()) {
     const std::string_view line = NextLine(bytes, &at);
+    if (line.starts_with('\t') && ParseNote(line, notes)) continue;
     const std::size_t tab = line.find('\t');
     std::string file = UnescapeField(line.substr(0, std::min(tab, line.size())));
     if (tab == std::string_view::npos || !IsThumbnailFileName(file)) {
@@ -67,7 +114,7 @@ ThumbnailRecord ParseThumbnailRecord(std::string_view bytes, std::size_t* ignore
   return record;
 }
 
-std::string ThumbnailRecordText(const ThumbnailRecord& record) {
+std::string ThumbnailRecordText(const ThumbnailRecord& record, const RecordedNotes& notes) {
   std::string text(kHeader);
   text += '\n';
   for (const auto& [file, stamp] : record) {
@@ -76,8 +123,16 @@ std::string ThumbnailRecordText(const ThumbnailRecord& record) {
     text += EscapeField(stamp);
     text += '\n';
   }
+  for (const auto& [picture, recorded] : notes) {
+    const PictureNote& note = recorded.note;
+    text += '\t' + EscapeField(picture) + '\t' + EscapeField(recorded.stamp) + '\t' +
+            std::to_string(note.width) + '\t' + std::to_string(note.height) + '\t' +
+            EscapeField(note.date_taken) + '\t' + EscapeField(note.caption) + '\n';
+  }
   return text;
 }
+
+std::string NoteStamp(const FileStamp& picture) { return ThumbnailStamp("n1", picture); }
 
 std::string ThumbnailStamp(std::string_view recipe, const FileStamp& picture) {
   return std::string(recipe) + " " + std::to_string(picture.size) + " " +

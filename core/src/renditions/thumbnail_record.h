@@ -11,6 +11,7 @@
 
 #include "lumenfold/file_names.h"
 #include "lumenfold/file_system.h"
+#include "lumenfold/picture_note.h"
 
 namespace lumenfold {
 
@@ -24,13 +25,28 @@ inline constexpr char kPendingStamp[] = "-";
 // from (kPendingStamp while it is being made).
 using ThumbnailRecord = std::map<std::string, std::string>;
 
-// The record in `bytes`; nothing from a text that is not a record. Lines
-// that name no thumbnail file (IsThumbnailFileName) are left out and
-// counted in `*ignored`.
-ThumbnailRecord ParseThumbnailRecord(std::string_view bytes, std::size_t* ignored);
+// What was read of a picture, and from which state of it (NoteStamp).
+struct RecordedNote {
+  std::string stamp;
+  PictureNote note;
+  bool operator==(const RecordedNote&) const = default;
+};
 
-// The text that ParseThumbnailRecord reads back as `record`.
-std::string ThumbnailRecordText(const ThumbnailRecord& record);
+// Picture name to what was read of it.
+using RecordedNotes = std::map<std::string, RecordedNote>;
+
+// The record in `bytes`; nothing from a text that is not a record. Lines
+// that name no thumbnail file (IsThumbnailFileName) and are no picture's
+// note are left out and counted in `*ignored`. The notes go to `*notes`
+// when it is given.
+ThumbnailRecord ParseThumbnailRecord(std::string_view bytes, std::size_t* ignored,
+                                     RecordedNotes* notes = nullptr);
+
+// The text that ParseThumbnailRecord reads back as `record` and `notes`.
+std::string ThumbnailRecordText(const ThumbnailRecord& record, const RecordedNotes& notes = {});
+
+// The stamp of a note read from the picture as `picture` tells.
+std::string NoteStamp(const FileStamp& picture);
 
 // What a thumbnail of `recipe` made from the picture as `picture` tells.
 std::string ThumbnailStamp(std::string_view recipe, const FileStamp& picture);

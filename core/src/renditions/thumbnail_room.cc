@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <numeric>
 #include <set>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "renditions/rendition_kinds.h"
 #include "renditions/thumbnail_plan.h"
 #include "renditions/thumbnail_record.h"
+#include "page/view_page.h"
 
 namespace lumenfold {
 namespace {
@@ -24,15 +26,39 @@ using Clock = std::chrono::steady_clock;
 // cut short by a kill still owns, and keeps, what it finished.
 constexpr std::chrono::seconds kRecordEvery{1};
 
-// What became of one thumbnail being made, written by its worker and read
-// by the calling thread once `done` is set.
+// What became of one rendition being made, written by its worker and read
+// by the calling thread once its picture's task is done.
 struct Outcome {
-  std::atomic<bool> done{false};
   bool begun = false;  // Not when the user asked to stop first.
   bool made = false;
   std::string stamp;
   RenditionNotice notice;
 };
+
+// The renditions of one picture, made from one reading of it.
+struct Task {
+  std::vector<const ThumbnailStep*> steps;
+  std::vector<Outcome> outcomes;  // By step.
+  std::atomic<bool> done{false};
+};
+
+// FNV-1a: tells a view page's text from another's.
+std::uint64_t TextHash(std::string_view text) {
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (const char byte : text) {
+    hash ^= static_cast<unsigned char>(byte);
+    hash *= 0x100000001b3ULL;
+  }
+  return hash;
+}
+
+// What a view page of `text` was made from: the text itself.
+std::string PageStamp(std::string_view text) {
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "page %016llx %zu",
+                static_cast<unsigned long long>(TextHash(text)), text.size());
+  return stamp;
+}
 
 RenditionNotice NoticeOf(RenditionNotice::Kind kind, std::string picture, Status status = {}) {
   RenditionNotice notice;
@@ -72,6 +98,9 @@ class ThumbnailRoom::Impl {
  private:
   bool OpenFolder(bool make);
   void ReadRecord();
+  ThumbnailMaker* Maker();
+  void LookAtPictures(const PageEntries& entries);
+  bool Note(PageEntries& entries);
   std::vector<ThumbnailStep> Plan(const PageRequest& page, const PageEntries& entries);
   PictureFacts FactsOf(std::size_t entry, const std::string& name, RenditionKind kind,
                        const PathInfo& picture);
@@ -79,9 +108,10 @@ class ThumbnailRoom::Impl {
   void Point(const ThumbnailStep& step, PageEntries& entries) const;
   static Status PictureStatus(const std::string& path, const PathInfo& info, const Status& looked);
   void Use(const std::vector<ThumbnailStep>& steps, PageEntries& entries);
-  bool MakeAll(const std::vector<const ThumbnailStep*>& tasks, PageEntries& entries);
-  void MakeOne(const ThumbnailStep& step, const PageEntries& entries, Outcome& outcome);
+  bool MakeAll(const std::vector<const ThumbnailStep*>& steps, PageEntries& entries);
+  void MakeOne(const PageEntries& entries, Task& task);
   void Record(const ThumbnailStep& step, const Outcome& outcome, PageEntries& entries);
+  void WriteViewPages(const PageRequest& page, PageEntries& entries);
   Status SaveRecord();
 
   FileSystem& fs_;
@@ -91,11 +121,16 @@ class ThumbnailRoom::Impl {
   AlbumReporter& reporter_;
   MakerSource maker_source_;
   ThumbnailMaker* maker_ = nullptr;
+  bool maker_asked_ = false;
   unsigned threads_;
   std::array<ThumbnailStyle, kRenditionKindCount> styles_;  // By kind.
   std::array<std::string, kRenditionKindCount> recipes_;
   std::unique_ptr<Folder> folder_;  // Open, and locked, while it is used.
   ThumbnailRecord record_;
+  RecordedNotes notes_;             // What was read of the pictures.
+  std::vector<PathInfo> pictures_info_;  // By entry: what each picture's name leads to.
+  std::vector<Status> picture_looks_;    // By entry: why it leads to no file, if so.
+  std::vector<bool> refused_;            // By entry: its note says it is no picture to decode.
   std::vector<Status> looks_;    // Per planned file: why its picture leads to no file, if so.
   std::set<std::string> named_;  // Thumbnails the page names.
   bool stopped_ = false;         // Asked to stop while waiting for the folder.
@@ -127,6 +162,7 @@ bool ThumbnailRoom::Impl::OpenFolder(bool make) {
 
 void ThumbnailRoom::Impl::ReadRecord() {
   record_.clear();
+  notes_.clear();
   std::string bytes;
   const Status read = folder_->ReadSmallFile(kRecordName, kRecordLimit, &bytes);
   if (!read.ok()) {
@@ -135,7 +171,7 @@ void ThumbnailRoom::Impl::ReadRecord() {
     return;
   }
   std::size_t ignored = 0;
-  record_ = ParseThumbnailRecord(bytes, &ignored);
+  record_ = ParseThumbnailRecord(bytes, &ignored, &notes_);
   if (ignored > 0) {
     RenditionNotice notice = NoticeOf(RenditionNotice::Kind::kRecordEntries, {});
     notice.file = folder_path_ + kRecordName;
@@ -151,17 +187,13 @@ std::vector<ThumbnailStep> ThumbnailRoom::Impl::Plan(const PageRequest& page,
   std::vector<PictureFacts> files;
   looks_.clear();
   for (std::size_t entry = 0; entry < entries.size(); ++entry) {
-    if (entries[entry].kind != EntryKind::ImageEntry) continue;
+    if (entries[entry].kind != EntryKind::ImageEntry || refused_[entry]) continue;
     const std::string name(entries[entry].name);
-    const std::string path = pictures_ + name;
-    PathInfo picture;
-    const Status looked = fs_.LookThrough(path, &picture);
-    if (!looked.ok()) picture.kind = FileKind::kMissing;
-    const Status look = PictureStatus(path, picture, looked);
     for (const RenditionKindRow& row : RenditionKinds()) {
-      if (!row.wanted(page, name)) continue;
-      files.push_back(FactsOf(entry, name, row.kind, picture));
-      looks_.push_back(look);
+      // The program writes view pages itself, once the pictures' are made.
+      if (row.style_for == nullptr || !row.wanted(page, entries[entry])) continue;
+      files.push_back(FactsOf(entry, name, row.kind, pictures_info_[entry]));
+      looks_.push_back(picture_looks_[entry]);
     }
   }
   return PlanThumbnails(files, record_);
@@ -187,7 +219,9 @@ const ThumbnailStyle& ThumbnailRoom::Impl::StyleOf(const ThumbnailStep& step) co
 
 void ThumbnailRoom::Impl::Point(const ThumbnailStep& step, PageEntries& entries) const {
   PageEntry& entry = entries[step.entry];
-  entry.*RenditionKinds()[IndexOf(step.kind)].address = address_ + step.file;
+  entry.renditions[IndexOf(step.kind)] = address_ + step.file;
+  if (std::string PageEntry::*address = RenditionKinds()[IndexOf(step.kind)].address)
+    entry.*address = address_ + step.file;
 }
 
 // Why a picture that leads to no regular file gets no thumbnail.
@@ -230,16 +264,117 @@ void ThumbnailRoom::Impl::Use(const std::vector<ThumbnailStep>& steps, PageEntri
   }
 }
 
+// The image library, started when first needed; said once when it cannot be.
+ThumbnailMaker* ThumbnailRoom::Impl::Maker() {
+  if (maker_asked_) return maker_;
+  maker_asked_ = true;
+  std::string reason;
+  maker_ = maker_source_(&reason);
+  if (maker_ == nullptr) {
+    RenditionNotice notice = NoticeOf(RenditionNotice::Kind::kNoMaker, {});
+    notice.problem.detail = reason;
+    reporter_.Notice(notice);
+  }
+  return maker_;
+}
+
+// What every picture's name leads to, looked at once per plan.
+void ThumbnailRoom::Impl::LookAtPictures(const PageEntries& entries) {
+  pictures_info_.assign(entries.size(), PathInfo());
+  picture_looks_.assign(entries.size(), Status::Ok());
+  for (std::size_t entry = 0; entry < entries.size(); ++entry) {
+    if (entries[entry].kind != EntryKind::ImageEntry) continue;
+    const std::string path = pictures_ + std::string(entries[entry].name);
+    PathInfo& picture = pictures_info_[entry];
+    const Status looked = fs_.LookThrough(path, &picture);
+    if (!looked.ok()) picture.kind = FileKind::kMissing;
+    picture_looks_[entry] = PictureStatus(path, picture, looked);
+  }
+}
+
+// Gives every picture of the photo album its note: kept from the record
+// while the picture is as it was, read from its header and metadata
+// otherwise. A picture whose header is refused is told of once and gets no
+// rendition. False when the user asked to stop.
+bool ThumbnailRoom::Impl::Note(PageEntries& entries) {
+  std::vector<std::size_t> unread;
+  for (std::size_t entry = 0; entry < entries.size(); ++entry) {
+    if (entries[entry].kind != EntryKind::ImageEntry) continue;
+    if (pictures_info_[entry].kind != FileKind::kFile) continue;
+    const auto recorded = notes_.find(std::string(entries[entry].name));
+    if (recorded != notes_.end() &&
+        recorded->second.stamp == NoteStamp(pictures_info_[entry].stamp)) {
+      entries[entry].note = recorded->second.note;
+    } else {
+      unread.push_back(entry);
+    }
+  }
+  // Notes of pictures the page no longer shows go with the next save.
+  std::set<std::string_view> shown;
+  for (const PageEntry& entry : entries)
+    if (entry.kind == EntryKind::ImageEntry) shown.insert(entry.name);
+  std::erase_if(notes_, [&shown](const auto& note) { return shown.count(note.first) == 0; });
+  if (unread.empty() || Maker() == nullptr) return true;
+  if (!folder_) {
+    if (!OpenFolder(true)) return !stopped_;
+    LookAtPictures(entries);
+  }
+  struct Reading {
+    std::atomic<bool> done{false};
+    bool read = false;
+    std::string stamp;
+    RenditionNotice notice;
+  };
+  const std::unique_ptr<Reading[]> readings(new Reading[unread.size()]);
+  const auto work = [&](std::size_t i) {
+    const std::size_t entry = unread[i];
+    const std::string name(entries[entry].name);
+    Reading& reading = readings[i];
+    std::unique_ptr<InputFile> picture;
+    const Status opened = fs_.OpenForReading(pictures_ + name, &picture);
+    if (!opened.ok()) {
+      reading.notice = NoticeOf(RenditionNotice::Kind::kNoPicture, name, opened);
+    } else if (PictureProblem problem;
+               !maker_->Inspect(*picture, styles_[IndexOf(RenditionKind::kThumbnail)].reads,
+                                &entries[entry].note, &problem)) {
+      reading.notice = NoticeOf(RenditionNotice::Kind::kCannotDecode, name);
+      reading.notice.problem = std::move(problem);
+    } else {
+      reading.read = true;
+      reading.stamp = NoteStamp(picture->stamp());
+    }
+    reading.done.store(true, std::memory_order_release);
+  };
+  RunInParallel(unread.size(), threads_, work, [](std::size_t) {}, 200,
+                [this] { maker_->EndThread(); });
+  for (std::size_t i = 0; i < unread.size(); ++i) {
+    const std::size_t entry = unread[i];
+    if (readings[i].read) {
+      notes_[std::string(entries[entry].name)] = {readings[i].stamp, entries[entry].note};
+    } else {
+      refused_[entry] = true;
+      reporter_.Notice(readings[i].notice);
+    }
+  }
+  return !reporter_.StopRequested();
+}
+
 bool ThumbnailRoom::Impl::Prepare(const PageRequest& page, PageEntries& entries) {
   for (const RenditionKindRow& row : RenditionKinds()) {
+    if (row.style_for == nullptr) continue;
     styles_[IndexOf(row.kind)] = row.style_for(page);
     recipes_[IndexOf(row.kind)] = styles_[IndexOf(row.kind)].Recipe();
   }
   for (PageEntry& entry : entries) {
     entry.image.clear();
     entry.link.clear();
+    entry.renditions = {};
+    entry.note = PictureNote();
   }
+  refused_.assign(entries.size(), false);
   if (!OpenFolder(false)) return !stopped_;
+  LookAtPictures(entries);
+  if (page.PhotoAlbum && !Note(entries)) return false;
   std::vector<ThumbnailStep> steps = Plan(page, entries);
   const auto to_make = [&steps] {
     std::vector<const ThumbnailStep*> tasks;
@@ -247,60 +382,65 @@ bool ThumbnailRoom::Impl::Prepare(const PageRequest& page, PageEntries& entries)
       if (step.action == ThumbnailAction::kMake) tasks.push_back(&step);
     return tasks;
   };
-  if (!to_make().empty()) {
-    std::string reason;
-    maker_ = maker_source_(&reason);
-    if (maker_ == nullptr) {
-      RenditionNotice notice = NoticeOf(RenditionNotice::Kind::kNoMaker, {});
-      notice.problem.detail = reason;
-      reporter_.Notice(notice);
-    } else if (!folder_) {
-      // Made now; another run may have made it first, so look again.
-      if (!OpenFolder(true)) return !stopped_;
-      steps = Plan(page, entries);
-    }
+  if (!to_make().empty() && Maker() != nullptr && !folder_) {
+    // Made now; another run may have made it first, so look again.
+    if (!OpenFolder(true)) return !stopped_;
+    LookAtPictures(entries);
+    steps = Plan(page, entries);
   }
   Use(steps, entries);
   const std::vector<const ThumbnailStep*> tasks = to_make();
   // Without the image library, what is kept is all there is.
-  if (tasks.empty() || maker_ == nullptr) return true;
-  // The claim comes first, so that files of a run cut short are known as
-  // this program's by the next.
-  if (const Status saved = SaveRecord(); !saved.ok()) {
-    reporter_.Notice(NoticeOf(RenditionNotice::Kind::kCannotRecord, {}, saved));
-    return true;
+  if (!tasks.empty() && maker_ != nullptr) {
+    // The claim comes first, so that files of a run cut short are known as
+    // this program's by the next.
+    if (const Status saved = SaveRecord(); !saved.ok()) {
+      reporter_.Notice(NoticeOf(RenditionNotice::Kind::kCannotRecord, {}, saved));
+      return true;
+    }
+    if (!MakeAll(tasks, entries)) return false;
   }
-  return MakeAll(tasks, entries);
+  if (page.PhotoAlbum && folder_) WriteViewPages(page, entries);
+  return true;
 }
 
-void ThumbnailRoom::Impl::MakeOne(const ThumbnailStep& step, const PageEntries& entries,
-                                  Outcome& outcome) {
-  const std::string name(entries[step.entry].name);
+// Opens the picture once and makes all of its renditions from that reading.
+void ThumbnailRoom::Impl::MakeOne(const PageEntries& entries, Task& task) {
+  const std::string name(entries[task.steps.front()->entry].name);
+  const auto fail = [&](RenditionNotice::Kind kind, const Status& status,
+                        const PictureProblem* problem) {
+    for (std::size_t i = 0; i < task.steps.size(); ++i) {
+      task.outcomes[i].notice = NoticeOf(kind, name, *task.steps[i], status);
+      if (problem != nullptr) task.outcomes[i].notice.problem = *problem;
+    }
+  };
+  for (Outcome& outcome : task.outcomes) outcome.begun = true;
   std::unique_ptr<InputFile> picture;
   Status status = fs_.OpenForReading(pictures_ + name, &picture);
-  if (!status.ok()) {
-    outcome.notice = NoticeOf(RenditionNotice::Kind::kNoPicture, name, step, status);
-    return;
-  }
-  std::string bytes;
+  if (!status.ok()) return fail(RenditionNotice::Kind::kNoPicture, status, nullptr);
+  std::vector<ThumbnailStyle> styles;
+  for (const ThumbnailStep* step : task.steps) styles.push_back(StyleOf(*step));
+  std::vector<std::string> bytes;
   PictureProblem problem;
-  const ThumbnailStyle& style = StyleOf(step);
-  if (!maker_->Make(*picture, style, &bytes, &problem)) {
-    outcome.notice = NoticeOf(RenditionNotice::Kind::kCannotDecode, name, step);
-    outcome.notice.problem = std::move(problem);
-    return;
+  const bool made = styles.size() == 1
+                        ? maker_->Make(*picture, styles[0], &bytes.emplace_back(), &problem)
+                        : maker_->MakeSeveral(*picture, styles, &bytes, &problem);
+  if (!made) return fail(RenditionNotice::Kind::kCannotDecode, Status::Ok(), &problem);
+  for (std::size_t i = 0; i < task.steps.size(); ++i) {
+    const ThumbnailStep& step = *task.steps[i];
+    Outcome& outcome = task.outcomes[i];
+    // The stamp of what was read, should the picture have changed since.
+    outcome.stamp = ThumbnailStamp(styles[i].Recipe(), picture->stamp());
+    std::unique_ptr<NewFile> file;
+    status = folder_->CreateFile(step.file, &file);
+    if (status.ok()) status = file->Append(bytes[i]);
+    if (status.ok()) status = file->Commit();
+    if (!status.ok()) {
+      outcome.notice = NoticeOf(RenditionNotice::Kind::kCannotWrite, name, step, status);
+      continue;
+    }
+    outcome.made = true;
   }
-  // The stamp of what was read, should the picture have changed since.
-  outcome.stamp = ThumbnailStamp(style.Recipe(), picture->stamp());
-  std::unique_ptr<NewFile> file;
-  status = folder_->CreateFile(step.file, &file);
-  if (status.ok()) status = file->Append(bytes);
-  if (status.ok()) status = file->Commit();
-  if (!status.ok()) {
-    outcome.notice = NoticeOf(RenditionNotice::Kind::kCannotWrite, name, step, status);
-    return;
-  }
-  outcome.made = true;
 }
 
 void ThumbnailRoom::Impl::Record(const ThumbnailStep& step, const Outcome& outcome,
@@ -311,59 +451,158 @@ void ThumbnailRoom::Impl::Record(const ThumbnailStep& step, const Outcome& outco
   Point(step, entries);
 }
 
-bool ThumbnailRoom::Impl::MakeAll(const std::vector<const ThumbnailStep*>& tasks,
+bool ThumbnailRoom::Impl::MakeAll(const std::vector<const ThumbnailStep*>& steps,
                                   PageEntries& entries) {
-  const std::unique_ptr<Outcome[]> outcomes(new Outcome[tasks.size()]);
+  // One task a picture: its steps are planned side by side.
+  std::vector<std::unique_ptr<Task>> tasks;
+  for (const ThumbnailStep* step : steps) {
+    if (tasks.empty() || tasks.back()->steps.front()->entry != step->entry)
+      tasks.push_back(std::make_unique<Task>());
+    tasks.back()->steps.push_back(step);
+  }
+  std::size_t renditions = 0;
+  for (const auto& task : tasks) {
+    task->outcomes.resize(task->steps.size());
+    renditions += task->steps.size();
+  }
   std::atomic<bool> stopped{false};
-  // View copies (whole photos) first, so that the quick thumbnails fill the
-  // threads' last moments rather than one photo keeping a single core busy.
-  std::vector<std::size_t> order(tasks.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_partition(order.begin(), order.end(), [&tasks](std::size_t t) {
-    return RenditionKinds()[IndexOf(tasks[t]->kind)].whole_picture;
-  });
-  const auto work = [&](std::size_t i) {
-    const std::size_t t = order[i];
+  // Whole photos first, so that the quick thumbnails fill the threads' last
+  // moments rather than one photo keeping a single core busy.
+  const auto whole = [](const Task& task) {
+    return std::any_of(task.steps.begin(), task.steps.end(), [](const ThumbnailStep* step) {
+      return RenditionKinds()[IndexOf(step->kind)].whole_picture;
+    });
+  };
+  std::stable_partition(tasks.begin(), tasks.end(),
+                        [&whole](const std::unique_ptr<Task>& task) { return whole(*task); });
+  const auto work = [&](std::size_t t) {
+    Task& task = *tasks[t];
     if (stopped.load() || reporter_.StopRequested()) {
       stopped.store(true);
     } else {
-      outcomes[t].begun = true;
-      MakeOne(*tasks[t], entries, outcomes[t]);
+      MakeOne(entries, task);
     }
-    outcomes[t].done.store(true, std::memory_order_release);
+    task.done.store(true, std::memory_order_release);
+  };
+  const auto record_task = [&](const Task& task) {
+    for (std::size_t i = 0; i < task.steps.size(); ++i)
+      Record(*task.steps[i], task.outcomes[i], entries);
   };
   Clock::time_point saved = Clock::now();
   const auto watch = [&](std::size_t done) {
-    reporter_.Progress(done, tasks.size());
+    std::size_t made = 0;
+    for (std::size_t t = 0; t < tasks.size() && made < renditions; ++t)
+      if (tasks[t]->done.load(std::memory_order_acquire)) made += tasks[t]->steps.size();
+    reporter_.Progress(done == tasks.size() ? renditions : made, renditions);
     if (Clock::now() - saved < kRecordEvery) return;
-    for (std::size_t t = 0; t < tasks.size(); ++t)
-      if (outcomes[t].done.load(std::memory_order_acquire)) Record(*tasks[t], outcomes[t], entries);
+    for (const auto& task : tasks)
+      if (task->done.load(std::memory_order_acquire)) record_task(*task);
     (void)SaveRecord();  // Told at the end, should it keep failing.
     saved = Clock::now();
   };
   RunInParallel(tasks.size(), threads_, work, watch, 200, [this] { maker_->EndThread(); });
   reporter_.ProgressEnd();
-  // A picture that cannot be read or decoded is told of once, though its
-  // view copy failed as its thumbnail did.
-  std::set<std::size_t> told;
-  for (std::size_t t = 0; t < tasks.size(); ++t) {
-    const ThumbnailStep& step = *tasks[t];
-    Record(step, outcomes[t], entries);
-    if (outcomes[t].made) ++counts_[step.kind].made;
-    if (!outcomes[t].begun || outcomes[t].made) continue;
-    const bool unread = outcomes[t].notice.kind != RenditionNotice::Kind::kCannotWrite;
-    if (unread && !told.insert(step.entry).second) continue;
-    reporter_.Notice(outcomes[t].notice);
+  // A picture that cannot be read or decoded is told of once, though each
+  // of its renditions failed.
+  for (const auto& task : tasks) {
+    record_task(*task);
+    bool told = false;
+    for (std::size_t i = 0; i < task->steps.size(); ++i) {
+      const Outcome& outcome = task->outcomes[i];
+      if (outcome.made) ++counts_[task->steps[i]->kind].made;
+      if (!outcome.begun || outcome.made) continue;
+      const bool unread = outcome.notice.kind != RenditionNotice::Kind::kCannotWrite;
+      if (unread && told) continue;
+      told = told || unread;
+      reporter_.Notice(outcome.notice);
+    }
   }
   if (const Status saved_at_end = SaveRecord(); !saved_at_end.ok())
     reporter_.Notice(NoticeOf(RenditionNotice::Kind::kCannotRecord, {}, saved_at_end));
   return !stopped.load();
 }
 
+// Writes the view page of every picture of the photo album whose text
+// changed (its picture, caption or neighbours did), keeps the others, and
+// points the entries at them: first all addresses, as each page names its
+// neighbours'.
+void ThumbnailRoom::Impl::WriteViewPages(const PageRequest& page, PageEntries& entries) {
+  const std::size_t view = IndexOf(RenditionKind::kViewPage);
+  std::vector<std::size_t> pictures;
+  std::set<std::string> files;
+  for (std::size_t entry = 0; entry < entries.size(); ++entry) {
+    // A picture that got no thumbnail could not be decoded: its cell
+    // offers the file itself.
+    if (entries[entry].kind != EntryKind::ImageEntry ||
+        entries[entry].renditions[IndexOf(RenditionKind::kThumbnail)].empty())
+      continue;
+    std::string file = RenditionFileName(entries[entry].name, kViewPageSuffix);
+    if (!files.insert(file).second) continue;  // The same name twice.
+    PathInfo there;
+    if (!folder_->Look(file, &there).ok()) there.kind = FileKind::kOther;
+    const bool ours = record_.count(file) != 0 || there.kind == FileKind::kMissing;
+    if (!ours) {
+      RenditionNotice notice = NoticeOf(RenditionNotice::Kind::kNotOurs,
+                                        std::string(entries[entry].name));
+      notice.rendition = RenditionKind::kViewPage;
+      notice.file = address_ + file;
+      reporter_.Notice(notice);
+      continue;
+    }
+    entries[entry].renditions[view] = address_ + file;
+    pictures.push_back(entry);
+  }
+  struct Written {
+    std::size_t entry;
+    std::string file;
+    std::string text;
+  };
+  std::vector<Written> to_write;
+  for (const std::size_t entry : pictures) {
+    std::string file(BareName(entries[entry].renditions[view]));
+    std::string text = ViewPageText(page, entries, entry, address_);
+    named_.insert(file);
+    const auto made = record_.find(file);
+    PathInfo there;
+    if (made != record_.end() && made->second == PageStamp(text) &&
+        folder_->Look(file, &there).ok() && there.kind == FileKind::kFile &&
+        there.stamp.size == text.size()) {
+      ++counts_[RenditionKind::kViewPage].kept;
+      continue;
+    }
+    to_write.push_back({entry, std::move(file), std::move(text)});
+  }
+  if (to_write.empty()) return;
+  // Claimed first, as every file the program makes.
+  for (const Written& page_file : to_write) record_[page_file.file] = kPendingStamp;
+  if (const Status saved = SaveRecord(); !saved.ok()) {
+    reporter_.Notice(NoticeOf(RenditionNotice::Kind::kCannotRecord, {}, saved));
+    return;
+  }
+  for (const Written& page_file : to_write) {
+    std::unique_ptr<NewFile> out;
+    Status status = folder_->CreateFile(page_file.file, &out);
+    if (status.ok()) status = out->Append(page_file.text);
+    if (status.ok()) status = out->Commit();
+    if (!status.ok()) {
+      RenditionNotice notice = NoticeOf(RenditionNotice::Kind::kCannotWrite,
+                                        std::string(entries[page_file.entry].name), status);
+      notice.rendition = RenditionKind::kViewPage;
+      reporter_.Notice(notice);
+      entries[page_file.entry].renditions[view].clear();
+      continue;
+    }
+    record_[page_file.file] = PageStamp(page_file.text);
+    ++counts_[RenditionKind::kViewPage].made;
+  }
+  if (const Status saved = SaveRecord(); !saved.ok())
+    reporter_.Notice(NoticeOf(RenditionNotice::Kind::kCannotRecord, {}, saved));
+}
+
 Status ThumbnailRoom::Impl::SaveRecord() {
   std::unique_ptr<NewFile> file;
   Status status = folder_->CreateFile(kRecordName, &file);
-  if (status.ok()) status = file->Append(ThumbnailRecordText(record_));
+  if (status.ok()) status = file->Append(ThumbnailRecordText(record_, notes_));
   if (status.ok()) status = file->Commit();
   return status;
 }

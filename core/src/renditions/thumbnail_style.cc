@@ -39,17 +39,44 @@ ThumbnailStyle StyleFor(const PageRequest& page) {
                       Channel(colour.substr(5, 2))};
   style.transparent = !page.Wallpaper.empty();
   style.reads = page.Pictures;
+  style.suffix = style.transparent ? kWebpThumbnailSuffix : kJpegThumbnailSuffix;
   return style;
 }
 
-ThumbnailStyle ViewStyleFor(const PageRequest& page) {
+ThumbnailStyle SmallStyleFor(const PageRequest& page) {
+  ThumbnailStyle style = StyleFor(page);
+  style.width /= 2;
+  style.height /= 2;
+  style.suffix = style.transparent ? kSmallWebpThumbnailSuffix : kSmallJpegThumbnailSuffix;
+  return style;
+}
+
+namespace {
+
+// A JPEG of the whole picture, no longer than `side`, on white.
+ThumbnailStyle CopyStyle(const PageRequest& page, int side, std::string_view suffix) {
   ThumbnailStyle style;
-  style.width = kLongestViewSide;
-  style.height = kLongestViewSide;
+  style.width = side;
+  style.height = side;
   style.background = {255, 255, 255};
   style.boxed = false;
   style.reads = page.Pictures;
+  style.suffix = suffix;
   return style;
+}
+
+}  // namespace
+
+ThumbnailStyle ViewStyleFor(const PageRequest& page) {
+  return CopyStyle(page, kLongestViewSide, kViewCopySuffix);
+}
+
+ThumbnailStyle ScreenStyleFor(const PageRequest& page) {
+  return CopyStyle(page, kScreenSide, kScreenSuffix);
+}
+
+ThumbnailStyle LargeScreenStyleFor(const PageRequest& page) {
+  return CopyStyle(page, kLargeScreenSide, kLargeScreenSuffix);
 }
 
 }  // namespace lumenfold

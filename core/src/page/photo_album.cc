@@ -1,0 +1,187 @@
+#include "page/photo_album.h"
+
+#include "page/photo_markup.h"
+#include "renditions/rendition_kinds.h"
+
+namespace lumenfold {
+namespace {
+
+// The grid: at least three cells a row on the narrowest phone, each no
+// wider than the box of --size once the screen is wide enough, the
+// thumbnails scaled with their cells and never past their box; the names
+// and captions cut to one line.
+void WriteStyle(PageStream& out, const PageRequest& request, const ThumbnailBox& box) {
+  const std::string width = std::to_string(box.width);
+  out.Write("<style>\nbody{margin:0;padding:0 12px 24px;background-color:");
+  out.Write(PageColour(request.ColourIndex));
+  out.Write(
+      ";color:#111;font:16px/1.4 system-ui,sans-serif;overflow-wrap:anywhere}\n"
+      "h1{font-size:1.75rem;font-weight:600;text-align:center;margin:16px 0 8px}\n"
+      ".upper{text-align:center;margin:0 0 8px}\n"
+      "hr{border:0;border-top:1px solid #0005;margin:12px 0}\n"
+      ".album{list-style:none;margin:0;padding:0;display:grid;gap:");
+  out.Write(request.Spacious ? "28px 8px" : "12px 8px");
+  out.Write(";grid-template-columns:repeat(auto-fill,minmax(min(");
+  out.Write(width);
+  out.Write(
+      "px,calc((100% - 16px)/3)),1fr))}\n"
+      ".album li{min-width:0;text-align:center}\n"
+      ".album a{display:block;color:inherit}\n"
+      ".album img{display:block;width:100%;max-width:");
+  out.Write(width);
+  out.Write(
+      "px;height:auto;margin:0 auto;object-fit:contain}\n"
+      ".album p{font-size:14px;margin:2px 0 0;white-space:nowrap;overflow:hidden;"
+      "text-overflow:ellipsis}\n"
+      ".album .cap{color:#333}\n"
+      ".other a{display:flex;flex-direction:column;justify-content:center;min-height:48px;"
+      "height:100%;box-sizing:border-box;padding:8px;border:1px solid #0004;border-radius:6px;"
+      "text-decoration:none}\n"
+      ".other b{font-size:12px;font-weight:600}\n"
+      "footer{margin-top:8px}\n.stamp{text-align:right;margin:4px 0}\n</style>\n");
+}
+
+void WriteHead(PageStream& out, const PageRequest& request, const ThumbnailBox& box) {
+  WriteHeadStart(out, request);
+  WriteAlbumTitle(out, request);
+  out.Write("</title>\n");
+  if (!request.UpperComment.empty()) {
+    out.Write("<meta name=\"description\" content=\"");
+    WriteTextOfMarkup(out, request.UpperComment);
+    out.Write("\">\n");
+  }
+  WriteStyle(out, request, box);
+  out.Write("</head>\n");
+}
+
+// The body's own wallpaper, as typed, in a quoted CSS string.
+void WriteBodyStart(PageStream& out, const PageRequest& request) {
+  if (request.Wallpaper.empty()) return out.Write("<body>\n");
+  out.Write("<body style=\"background-image:url('");
+  std::string quoted;
+  for (const char c : request.Wallpaper) {
+    if (c == '\'' || c == '\\') quoted += '\\';
+    if (c == '\n' || c == '\r') continue;
+    quoted += c;
+  }
+  out.WriteName(quoted);
+  out.Write("')\">\n");
+}
+
+// Title, upper comment and the rule under them, as the table's pages have them.
+void WriteTop(PageStream& out, const PageRequest& request) {
+  out.Write("<header>\n<h1>");
+  WriteAlbumTitle(out, request);
+  out.Write("</h1>\n");
+  if (!request.UpperComment.empty()) {
+    out.Write("<div class=\"upper\">");
+    out.Write(request.UpperComment);
+    out.Write("</div>\n");
+  }
+  out.Write("</header>\n");
+  if (request.AlwaysRule || !request.Title.empty() || !request.UpperComment.empty())
+    out.Write("<hr>\n");
+}
+
+// The address of a rendition of `entry`, or `otherwise` where it has none.
+std::string_view Address(const PageEntry& entry, RenditionKind kind, std::string_view otherwise) {
+  const std::string& address = entry.renditions[IndexOf(kind)];
+  return address.empty() ? otherwise : std::string_view(address);
+}
+
+void WritePicture(PageStream& out, const PageRequest& request, const PageEntry& entry,
+                  std::size_t place, const ThumbnailBox& box) {
+  out.Write("<li id=\"");
+  out.Write(PictureAnchor(place));
+  out.Write("\"><a href=\"");
+  const std::string_view picture = entry.link.empty() ? entry.name : std::string_view(entry.link);
+  out.WriteAddress(Address(entry, RenditionKind::kViewPage, picture));
+  out.Write("\"><img src=\"");
+  const std::string_view large = Address(entry, RenditionKind::kThumbnail, entry.name);
+  const std::string_view small = Address(entry, RenditionKind::kSmallThumbnail, large);
+  out.WriteAddress(small);
+  if (small != large) {
+    out.Write("\" srcset=\"");
+    out.WriteAddress(small);
+    out.Write(" 1x, ");
+    out.WriteAddress(large);
+    out.Write(" 2x");
+  }
+  out.Write("\" width=\"" + std::to_string(box.width) + "\" height=\"" +
+            std::to_string(box.height) + "\" alt=\"");
+  WriteShown(out, entry.note.caption.empty() ? entry.name : std::string_view(entry.note.caption));
+  out.Write(place > kEagerPictures ? "\" loading=\"lazy\"></a>" : "\"></a>");
+  if (!request.HideNames) {
+    out.Write("<p>");
+    WriteShown(out, entry.name);
+    out.Write("</p>");
+  }
+  if (!entry.note.caption.empty()) {
+    out.Write("<p class=\"cap\">");
+    WriteShown(out, entry.note.caption);
+    out.Write("</p>");
+  }
+  out.Write("</li>\n");
+}
+
+// Another page, or a file to download: a link with its name.
+void WriteOther(PageStream& out, const PageEntry& entry) {
+  out.Write("<li class=\"other\"><a href=\"");
+  out.WriteAddress(entry.name);
+  out.Write("\"><b>");
+  out.Write(entry.kind == EntryKind::LinkedPageEntry ? "HTML Linked" : "Down Load");
+  out.Write("</b>");
+  WriteShown(out, entry.name);
+  out.Write("</a></li>\n");
+}
+
+void WriteFooter(PageStream& out, const PageRequest& request, std::string_view date_text) {
+  const bool has_comment = !request.LowerComment.empty();
+  if (has_comment || request.AlwaysRule || request.StampDate) out.Write("<hr>\n");
+  if (has_comment || request.StampDate) {
+    out.Write("<footer>\n");
+    if (has_comment) {
+      out.Write("<div>");
+      out.Write(request.LowerComment);
+      out.Write("</div>\n");
+    }
+    if (request.StampDate) {
+      out.Write("<p class=\"stamp\">");
+      out.Write(date_text);
+      out.Write("</p>\n");
+    }
+    out.Write("</footer>\n");
+  }
+  out.Write("</body>\n</html>\n");
+}
+
+}  // namespace
+
+std::string PictureAnchor(std::size_t place) { return "p" + std::to_string(place); }
+
+void WritePhotoAlbum(PageStream& out, const PageRequest& request, const PageEntries& entries,
+                     std::string_view date_text) {
+  const ThumbnailBox box = ThumbnailBoxFor(ColumnsFor(request.SizeIndex));
+  WriteHead(out, request, box);
+  WriteBodyStart(out, request);
+  WriteTop(out, request);
+  out.Write("<main>\n<ul class=\"album\">\n");
+  std::size_t place = 0;
+  for (const PageEntry& entry : entries) {
+    switch (entry.kind) {
+      case EntryKind::ImageEntry:
+        WritePicture(out, request, entry, ++place, box);
+        break;
+      case EntryKind::LinkedPageEntry:
+      case EntryKind::DownloadEntry:
+        WriteOther(out, entry);
+        break;
+      case EntryKind::SkippedEntry:
+        break;
+    }
+  }
+  out.Write("</ul>\n</main>\n");
+  WriteFooter(out, request, date_text);
+}
+
+}  // namespace lumenfold
