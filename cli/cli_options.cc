@@ -28,6 +28,8 @@ const std::map<std::string, int> kColours = {
 
 const std::map<std::string, int> kSizes = {{"full", 0}, {"2", 1}, {"3", 2}, {"4", 3}};
 
+const std::map<std::string, int> kOrders = {{"name", 0}, {"date", 1}};
+
 // A choice among fixed words, given as text and turned into its number.
 CLI::Option* AddChoice(CLI::App& app, const std::string& name,
                        const std::map<std::string, int>& words, int* value,
@@ -151,8 +153,14 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, int* exit_code
                "Make small thumbnail files in a folder beside the page, for --size 2, 3 or 4");
   app.add_flag("--photos", options.photos,
                "Also show PNG, WebP, AVIF, HEIC, JPEG XL and TIFF pictures (implies --thumbnails)");
+  int order = 0;
+  CLI::Option* order_option =
+      AddChoice(app, "--order", kOrders, &order,
+                "With --photos: name (default) or date, the date each photo was taken");
   try {
     app.parse(argc, argv);
+    if (order_option->count() > 0 && !options.photos)
+      throw CLI::ValidationError("--order", "needs --photos");
     if (options.photos) options.thumbnails = true;
     if (options.thumbnails && ColumnsFor(page.SizeIndex) == 1)
       throw CLI::ValidationError(options.photos ? "--photos" : "--thumbnails",
@@ -170,6 +178,7 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, int* exit_code
   if (options.photos) {
     page.Pictures = PictureSet::kPhotos;
     page.PhotoAlbum = true;
+    page.OrderByDate = order == 1;
   }
   return options;
 }

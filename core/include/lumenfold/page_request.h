@@ -39,6 +39,9 @@ struct PageRequest {
   bool PhotoAlbum = false;
   // The photo album's language, as a BCP 47 tag ("en", "ja-JP").
   std::string Language = "en";
+  // The photo album's pictures by the date they were taken, those without
+  // one after them; otherwise in the list's order.
+  bool OrderByDate = false;
   // The photo album's title when none is typed: its folder's name, as the
   // folder holds it.
   std::string AlbumName;
