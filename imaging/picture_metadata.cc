@@ -1,17 +1,17 @@
 #include "picture_metadata.h"
 
-#include <exiv2/error.hpp>
-#include <exiv2/exif.hpp>
-#include <exiv2/iptc.hpp>
-#include <exiv2/jpgimage.hpp>
-#include <exiv2/value.hpp>
-#include <exiv2/xmp_exiv2.hpp>
 #include <utf8.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <exiv2/error.hpp>
+#include <exiv2/exif.hpp>
+#include <exiv2/iptc.hpp>
+#include <exiv2/jpgimage.hpp>
+#include <exiv2/value.hpp>
+#include <exiv2/xmp_exiv2.hpp>
 #include <iterator>
 #include <mutex>
 
@@ -28,9 +28,17 @@ constexpr std::size_t kMaxBlockBytes = 1 << 20;
 // What cameras write into every picture where a caption would go, compared
 // without regard to case; blank ones are no caption anyway.
 constexpr std::string_view kPlaceholderCaptions[] = {
-    "OLYMPUS DIGITAL CAMERA", "SONY DSC", "DIGITAL CAMERA", "KODAK Digital Still Camera",
-    "MINOLTA DIGITAL CAMERA", "SAMSUNG DIGITAL CAMERA", "Exif_JPEG_PICTURE", "LEICA",
-    "Camera", "Default", "DCIM",
+    "OLYMPUS DIGITAL CAMERA",
+    "SONY DSC",
+    "DIGITAL CAMERA",
+    "KODAK Digital Still Camera",
+    "MINOLTA DIGITAL CAMERA",
+    "SAMSUNG DIGITAL CAMERA",
+    "Exif_JPEG_PICTURE",
+    "LEICA",
+    "Camera",
+    "Default",
+    "DCIM",
 };
 
 constexpr std::string_view kExifPrefix{"Exif\0\0", 6};
@@ -68,9 +76,8 @@ std::recursive_mutex& SetUpExiv2() {
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
-    return std::tolower(x) == std::tolower(y);
-  });
+  return std::ranges::equal(
+      a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 // `bytes` cleaned, or "" when that leaves a camera's placeholder.
@@ -137,7 +144,8 @@ std::string IptcCaption(std::string_view block) {
   const std::string_view records = IptcRecords(block);
   if (records.empty()) return "";
   Exiv2::IptcData iptc;
-  if (Exiv2::IptcParser::decode(iptc, Bytes(records), static_cast<std::uint32_t>(records.size())) != 0) {
+  if (Exiv2::IptcParser::decode(iptc, Bytes(records), static_cast<std::uint32_t>(records.size())) !=
+      0) {
     return "";
   }
   const auto found = iptc.findKey(Exiv2::IptcKey("Iptc.Application2.Caption"));

@@ -18,10 +18,11 @@ TEST(CleanCaption, MakesOneTrimmedParagraphOfValidText) {
       {"  two   blanks\t\tand tabs  ", "two blanks and tabs"},
       {"line\r\nbreaks\n\nstay one paragraph", "line breaks stay one paragraph"},
       {std::string_view("NUL\0padding\0\0\0", 15), "NUL padding"},
-      {"bell\x07" "and DEL\x7F" "gone", "bell and DEL gone"},
-      {"C1 \xC2\x85 next line \xC2\x9B" "csi", "C1 next line csi"},
-      {"line\xE2\x80\xA8" "and\xE2\x80\xA9" "paragraph", "line and paragraph"},
-      {"\xE8\x8A\xB1\xE7\x81\xAB \xE2\x80\x94 fireworks", "\xE8\x8A\xB1\xE7\x81\xAB \xE2\x80\x94 fireworks"},
+      {"bell\x07zap DEL\x7Fzap", "bell zap DEL zap"},
+      {"C1 \xC2\x85next line \xC2\x9Bsequence", "C1 next line sequence"},
+      {"line\xE2\x80\xA8next\xE2\x80\xA9paragraph", "line next paragraph"},
+      {"\xE8\x8A\xB1\xE7\x81\xAB \xE2\x80\x94 fireworks",
+       "\xE8\x8A\xB1\xE7\x81\xAB \xE2\x80\x94 fireworks"},
       // Markup is text like any other: escaping it is the page's business.
       {"<script>alert(1)</script> &amp;", "<script>alert(1)</script> &amp;"},
       // Each broken sequence becomes one U+FFFD.

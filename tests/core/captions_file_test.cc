@@ -16,8 +16,14 @@ using Captions = std::map<std::string, std::string, std::less<>>;
 // The folder's pictures in these tests.
 CaptionsFile Parse(std::string_view text) {
   static const std::set<std::string, std::less<>> pictures = {
-      "IMG_0001.jpg", "IMG_0002.jpg", "my trip: day 2.jpg", "my trip",
-      "\xE8\x8A\xB1\xE7\x81\xAB.jpg", "#1.jpg", " lead.jpg", "a:b.jpg",
+      "IMG_0001.jpg",
+      "IMG_0002.jpg",
+      "my trip: day 2.jpg",
+      "my trip",
+      "\xE8\x8A\xB1\xE7\x81\xAB.jpg",
+      "#1.jpg",
+      " lead.jpg",
+      "a:b.jpg",
   };
   return ParseCaptionsFile(text, [](std::string_view name) { return pictures.contains(name); });
 }
@@ -45,7 +51,8 @@ TEST(CaptionsFile, ReadsEachLinesCaption) {
       {"IMG_0001.jpg: Note: late", {{"IMG_0001.jpg", "Note: late"}}},
       {"my trip: day 2.jpg: Lunch by the lake", {{"my trip: day 2.jpg", "Lunch by the lake"}}},
       {"my trip: the whole of it", {{"my trip", "the whole of it"}}},
-      {"a:b.jpg: colon without blank in the name", {{"a:b.jpg", "colon without blank in the name"}}},
+      {"a:b.jpg: colon without blank in the name",
+       {{"a:b.jpg", "colon without blank in the name"}}},
       {"\xE8\x8A\xB1\xE7\x81\xAB.jpg: \xE5\xA4\x8F\xE7\xA5\xAD\xE3\x82\x8A",
        {{"\xE8\x8A\xB1\xE7\x81\xAB.jpg", "\xE5\xA4\x8F\xE7\xA5\xAD\xE3\x82\x8A"}}},
       // Names are bytes: the blank before one is part of it.

@@ -2,14 +2,14 @@
 // cameras and photo programs would, and from broken ones.
 #include "picture_metadata.h"
 
+#include <gtest/gtest.h>
+
 #include <exiv2/exif.hpp>
 #include <exiv2/iptc.hpp>
 #include <exiv2/jpgimage.hpp>
 #include <exiv2/properties.hpp>
 #include <exiv2/value.hpp>
 #include <exiv2/xmp_exiv2.hpp>
-#include <gtest/gtest.h>
-
 #include <string>
 #include <thread>
 #include <utility>
@@ -59,8 +59,8 @@ Exiv2::IptcData Iptc(const Fields& fields) {
 // IPTC as a JPEG's APP13 segment holds it: in a Photoshop resource.
 std::string IptcBlock(const Fields& fields) {
   const Exiv2::DataBuf irb = Exiv2::Photoshop::setIptcIrb(nullptr, 0, Iptc(fields));
-  return std::string("Photoshop 3.0\0", 14) +
-         std::string(reinterpret_cast<const char*>(irb.pData_), static_cast<std::size_t>(irb.size_));
+  return std::string("Photoshop 3.0\0", 14) + std::string(reinterpret_cast<const char*>(irb.pData_),
+                                                          static_cast<std::size_t>(irb.size_));
 }
 
 // IPTC as a TIFF's tag holds it: the records alone.
@@ -131,10 +131,12 @@ TEST(PictureMetadata, XmpPrefersTheDefaultLanguage) {
     std::string_view caption;
   } cases[] = {
       {{{"Xmp.dc.description", "lang=\"de-DE\" Hafen"}}, "Hafen"},
-      {{{"Xmp.dc.description", "lang=\"de-DE\" Hafen"}, {"Xmp.dc.description", "lang=x-default Harbour"}},
+      {{{"Xmp.dc.description", "lang=\"de-DE\" Hafen"},
+        {"Xmp.dc.description", "lang=x-default Harbour"}},
        "Harbour"},
       // A placeholder in the default language leaves the others.
-      {{{"Xmp.dc.description", "lang=x-default SONY DSC"}, {"Xmp.dc.description", "lang=\"fr\" Port"}},
+      {{{"Xmp.dc.description", "lang=x-default SONY DSC"},
+        {"Xmp.dc.description", "lang=\"fr\" Port"}},
        "Port"},
   };
   for (const auto& c : cases) {
@@ -156,13 +158,17 @@ TEST(PictureMetadata, CaptionsBecomeCleanText) {
   } cases[] = {
       {{ExifDescription("bad \xFF byte\r\nnext\tline\x1B[31m"), "", "", ""},
        "bad \xEF\xBF\xBD byte next line [31m"},
-      {{"", XmpDescription("<b>&amp;</b>\xE2\x80\xA8 \xE8\x8A\xB1"), "", ""}, "<b>&amp;</b> \xE8\x8A\xB1"},
+      {{"", XmpDescription("<b>&amp;</b>\xE2\x80\xA8 \xE8\x8A\xB1"), "", ""},
+       "<b>&amp;</b> \xE8\x8A\xB1"},
       {{"", "", "", std::string("tiff\0junk", 9)}, "tiff junk"},
       {{"", XmpDescription(huge), "", ""}, std::string_view(huge).substr(0, 2000)},
       // IPTC's own character set is Latin-1, unless it says UTF-8.
       {{"", "", IptcCaption("Caf\xE9"), ""}, "Caf\xC3\xA9"},
       {{"", "", IptcCaption("Caf\xC3\xA9"), ""}, "Caf\xC3\xA9"},
-      {{"", "", IptcBlock({{"Iptc.Envelope.CharacterSet", "\x1B%G"}, {"Iptc.Application2.Caption", "Caf\xE9"}}), ""},
+      {{"", "",
+        IptcBlock(
+            {{"Iptc.Envelope.CharacterSet", "\x1B%G"}, {"Iptc.Application2.Caption", "Caf\xE9"}}),
+        ""},
        "Caf\xEF\xBF\xBD"},
   };
   for (const auto& c : cases) EXPECT_EQ(Caption(c.blocks), c.caption);
@@ -173,7 +179,8 @@ std::string DateTaken(const Fields& fields) {
 }
 
 TEST(PictureMetadata, DateTakenWithItsOffsetWhenGiven) {
-  EXPECT_EQ(DateTaken({{"Exif.Photo.DateTimeOriginal", "2023:08:15 19:30:05"}}), "2023-08-15T19:30:05");
+  EXPECT_EQ(DateTaken({{"Exif.Photo.DateTimeOriginal", "2023:08:15 19:30:05"}}),
+            "2023-08-15T19:30:05");
   EXPECT_EQ(DateTaken({{"Exif.Photo.DateTimeOriginal", "2023:08:15 19:30:05"},
                        {"Exif.Photo.OffsetTimeOriginal", "+09:00"}}),
             "2023-08-15T19:30:05+09:00");
@@ -222,7 +229,8 @@ TEST(PictureMetadata, BrokenBlocksGiveNothingAndLeaveTheOthers) {
   for (int i = 0; i < 4096; ++i) garbage += static_cast<char>(i * 7919 % 251);
   const std::string broken_tiff = std::string("II*\0\xFF\xFF\xFF\x7F", 8) + garbage;
   EXPECT_EQ(ReadPictureMetadata({broken_tiff, garbage, garbage, ""}), PictureMetadata{});
-  EXPECT_EQ(ReadPictureMetadata({std::string_view("MM\0*", 4), "<x:xmpmeta", "8BIM", ""}), PictureMetadata{});
+  EXPECT_EQ(ReadPictureMetadata({std::string_view("MM\0*", 4), "<x:xmpmeta", "8BIM", ""}),
+            PictureMetadata{});
   EXPECT_EQ(Caption({broken_tiff, "<?xpacket begin", iptc, ""}), "from IPTC");
   EXPECT_EQ(ReadPictureMetadata({exif, garbage, garbage, ""}),
             (PictureMetadata{"from EXIF", "2001-02-03T04:05:06"}));
@@ -232,7 +240,8 @@ TEST(PictureMetadata, BlocksOverAMebibyteAreLeftUnread) {
   const std::string exif = ExifDescription("from EXIF");
   const std::size_t mebibyte = 1 << 20;
   EXPECT_EQ(Caption({exif + std::string(mebibyte - exif.size(), '\0'), "", "", ""}), "from EXIF");
-  EXPECT_EQ(Caption({exif + std::string(mebibyte - exif.size() + 1, '\0'), "", "", "tiff"}), "tiff");
+  EXPECT_EQ(Caption({exif + std::string(mebibyte - exif.size() + 1, '\0'), "", "", "tiff"}),
+            "tiff");
   EXPECT_EQ(Caption({"", "", "", std::string(mebibyte + 1, 'x')}), "");
 }
 
@@ -262,7 +271,8 @@ TEST(PictureMetadata, ReadsOnSeveralThreadsAtOnce) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       for (int i = t; i < kThreads * kPictures; i += kThreads) {
-        const PictureMetadata expected = {"Harbour " + std::to_string(i), "2001-02-03T04:05:06-03:30"};
+        const PictureMetadata expected = {"Harbour " + std::to_string(i),
+                                          "2001-02-03T04:05:06-03:30"};
         mismatches[t] += ReadPictureMetadata({exif, packets[i], iptc, ""}) == expected ? 0 : 1;
       }
     });

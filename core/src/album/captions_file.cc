@@ -67,17 +67,17 @@ CaptionsFile ParseCaptionsFile(std::string_view text,
     const std::optional<std::size_t> name_end = NameEnd(line, is_picture);
     if (!name_end) {
       if (!comment) {
-        file.problems.push_back(Problem(number, Kind::kNoPictureName,
-                                        "no picture's name followed by \": \""));
+        file.problems.push_back(
+            Problem(number, Kind::kNoPictureName, "no picture's name followed by \": \""));
       }
       continue;
     }
     const std::string_view name = line.substr(0, *name_end);
     const auto [first, is_new] = captioned_on.try_emplace(std::string(name), number);
     if (!is_new) {
-      file.problems.push_back(Problem(number, Kind::kCaptionedTwice,
-                                      "the picture has a caption on line " +
-                                          std::to_string(first->second) + " already"));
+      file.problems.push_back(Problem(
+          number, Kind::kCaptionedTwice,
+          "the picture has a caption on line " + std::to_string(first->second) + " already"));
       continue;
     }
     std::string caption = CleanCaption(line.substr(*name_end + 1));
