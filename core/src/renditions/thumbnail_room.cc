@@ -377,6 +377,11 @@ bool ThumbnailRoom::Impl::Prepare(const PageRequest& page, PageEntries& entries)
   if (!OpenFolder(false)) return !stopped_;
   LookAtPictures(entries);
   if (page.PhotoAlbum && !Note(entries)) return false;
+  // What a person wrote stands before what the camera did.
+  for (PageEntry& entry : entries) {
+    if (const auto caption = page.Captions.find(entry.name); caption != page.Captions.end())
+      entry.note.caption = caption->second;
+  }
   if (page.PhotoAlbum && page.OrderByDate) {
     OrderByDateTaken(entries);
     LookAtPictures(entries);
