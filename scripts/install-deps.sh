@@ -21,7 +21,7 @@ case "${1:-}" in
 esac
 if $tests; then
   packages+=(
-    libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libvips-tools libheif-examples
+    libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libvips-tools libheif-examples exiv2
     xvfb xauth x11-utils openbox imagemagick desktop-file-utils chromium nginx lintian appstream
     default-jre-headless
   )
