@@ -3,6 +3,9 @@
 // phone of 390x844 CSS pixels at scale 3, waits until the network is idle
 // without scrolling, and prints the bytes of every response body and which
 // files they were; then Lighthouse's mobile performance score of each.
+// Chromium also fetches the lazy images within its loading distance below
+// the screen, and a view page fetches the next picture once it has loaded,
+// so these are more than the bytes of what is on the screen.
 // Uses the browser tests' packages (npm ci in tests/browser).
 //
 // Usage: node bench/album_phone_fetch.mjs URL...
