@@ -215,6 +215,9 @@ def main():
            statistics.median(cpu["parallel"])))
     print("ours / vipsthumbnail      %.2f (goal: 1.3 or less)" % (med["first"] / med["serial"]))
     print("ours / %d vipsthumbnails   %.2f" % (CORES, med["first"] / med["parallel"]))
+    # Less swayed by other work on the machine than the wall times.
+    print("ours / vipsthumbnail, processor time %.2f" %
+          (statistics.median(cpu["first"]) / statistics.median(cpu["serial"])))
     print("second run / first run    %.4f (goal: under 0.01)" % (med["again"] / med["first"]))
     print("peak memory               %.1f MB (goal: under 512 MB)" % peak)
 
