@@ -34,7 +34,6 @@ import signal
 import statistics
 import subprocess
 import sys
-import time
 
 from photo_bench import make_photo, photos, timed
 from thumbnails_vs_vipsthumbnail import sideways
@@ -147,7 +146,7 @@ def view_bytes(folder, name):
     return os.path.getsize(page), choice, os.path.getsize(os.path.join(base, choice))
 
 
-def browser(cli):
+def browser():
     """The phone's fetches in headless Chromium and Lighthouse's scores, when
     Node and the browser tests' packages are there."""
     script = os.path.join(HERE, "album_phone_fetch.mjs")
@@ -230,7 +229,7 @@ def main():
     view, picture, picture_size = view_bytes(BIG, "IMG_0001.jpg")
     print("view page, on disk        %.1f kB: page %.1f kB + %s %.1f kB (goal: under 400 kB)" %
           ((view + picture_size) / 1000, view / 1000, picture, picture_size / 1000))
-    browser(cli)
+    browser()
 
 
 if __name__ == "__main__":
