@@ -41,15 +41,25 @@ void WriteStyle(PageStream& out, const PageRequest& request, const ThumbnailBox&
       "footer{margin-top:8px}\n.stamp{text-align:right;margin:4px 0}\n</style>\n");
 }
 
-void WriteHead(PageStream& out, const PageRequest& request, const ThumbnailBox& box) {
+// What a search engine or a shared link shows of the album: the upper
+// comment, else the title and how many pictures it holds.
+void WriteDescription(PageStream& out, const PageRequest& request, std::size_t pictures) {
+  out.Write("<meta name=\"description\" content=\"");
+  if (!request.UpperComment.empty()) {
+    WriteTextOfMarkup(out, request.UpperComment);
+  } else {
+    WriteTextOfMarkup(out, request.Title.empty() ? request.AlbumName : request.Title);
+    out.Write(": " + std::to_string(pictures) + (pictures == 1 ? " picture" : " pictures"));
+  }
+  out.Write("\">\n");
+}
+
+void WriteHead(PageStream& out, const PageRequest& request, const PageEntries& entries,
+               const ThumbnailBox& box) {
   WriteHeadStart(out, request);
   WriteAlbumTitle(out, request);
   out.Write("</title>\n");
-  if (!request.UpperComment.empty()) {
-    out.Write("<meta name=\"description\" content=\"");
-    WriteTextOfMarkup(out, request.UpperComment);
-    out.Write("\">\n");
-  }
+  WriteDescription(out, request, CountEntries(entries, EntryKind::ImageEntry));
   WriteStyle(out, request, box);
   out.Write("</head>\n");
 }
@@ -162,7 +172,7 @@ std::string PictureAnchor(std::size_t place) { return "p" + std::to_string(place
 void WritePhotoAlbum(PageStream& out, const PageRequest& request, const PageEntries& entries,
                      std::string_view date_text) {
   const ThumbnailBox box = ThumbnailBoxFor(ColumnsFor(request.SizeIndex));
-  WriteHead(out, request, box);
+  WriteHead(out, request, entries, box);
   WriteBodyStart(out, request);
   WriteTop(out, request);
   out.Write("<main>\n<ul class=\"album\">\n");

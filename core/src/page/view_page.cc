@@ -53,7 +53,7 @@ constexpr std::string_view kStyle =
     "max-height:calc(100vh - 56px);object-fit:contain}\n"
     "figcaption{padding:8px 12px 24px;max-width:60em;margin:0 auto}\n"
     "figcaption p{margin:4px 0}\n"
-    ".cap{font-size:1.1rem;color:#fff}\n"
+    "h1{font-size:1.1rem;font-weight:normal;color:#fff;margin:4px 0}\n"
     ".meta{color:#ccc}\n"
     ".links a{display:inline-flex;align-items:center;min-height:48px;padding:0 8px}\n"
     "</style>\n";
@@ -217,22 +217,26 @@ void WriteFigure(PageStream& out, const PageEntry& picture, std::string_view fol
   }
   out.Write(" alt=\"");
   WriteShown(out, note.caption.empty() ? picture.name : std::string_view(note.caption));
-  out.Write("\">\n<figcaption>\n");
-  if (!note.caption.empty()) {
-    out.Write("<p class=\"cap\">");
-    WriteShown(out, note.caption);
+  // The caption heads the page; the name does where there is none.
+  const std::string_view heading =
+      note.caption.empty() ? picture.name : std::string_view(note.caption);
+  out.Write("\">\n<figcaption>\n<h1>");
+  WriteShown(out, heading);
+  out.Write("</h1>\n");
+  if (!note.caption.empty() || !note.date_taken.empty()) {
+    out.Write("<p class=\"meta\">");
+    if (!note.caption.empty()) WriteShown(out, picture.name);
+    if (!note.date_taken.empty()) {
+      if (!note.caption.empty()) out.Write(" \xC2\xB7 ");
+      out.Write("<time datetime=\"");
+      WriteShown(out, note.date_taken);
+      out.Write("\">");
+      WriteShown(out, ShownDate(note.date_taken));
+      out.Write("</time>");
+    }
     out.Write("</p>\n");
   }
-  out.Write("<p class=\"meta\">");
-  WriteShown(out, picture.name);
-  if (!note.date_taken.empty()) {
-    out.Write(" \xC2\xB7 <time datetime=\"");
-    WriteShown(out, note.date_taken);
-    out.Write("\">");
-    WriteShown(out, ShownDate(note.date_taken));
-    out.Write("</time>");
-  }
-  out.Write("</p>\n<p class=\"links\"><a href=\"../");
+  out.Write("<p class=\"links\"><a href=\"../");
   out.WriteStrictAddress(picture.name);
   out.Write("\">Original</a>");
   if (const std::string& copy = picture.renditions[IndexOf(RenditionKind::kViewCopy)];
