@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "lumenfold/generate.h"
 #include "lumenfold/name_rules.h"
 #include "cli_messages.h"
+#include "language_tag.h"
 #include "option_suggestion.h"
 #include "standard_output.h"
 
@@ -27,6 +29,8 @@ const std::map<std::string, int> kColours = {
 };
 
 const std::map<std::string, int> kSizes = {{"full", 0}, {"2", 1}, {"3", 2}, {"4", 3}};
+
+const std::map<std::string, int> kOrders = {{"name", 0}, {"date", 1}};
 
 // A choice among fixed words, given as text and turned into its number.
 CLI::Option* AddChoice(CLI::App& app, const std::string& name,
@@ -151,8 +155,24 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, int* exit_code
                "Make small thumbnail files in a folder beside the page, for --size 2, 3 or 4");
   app.add_flag("--photos", options.photos,
                "Also show PNG, WebP, AVIF, HEIC, JPEG XL and TIFF pictures (implies --thumbnails)");
+  std::optional<std::string> language;
+  CLI::Option* lang_option =
+      app.add_option("--lang", language,
+                     "With --photos: the page's language, as a BCP 47 tag (default: the locale's)")
+          ->check([](const std::string& tag) {
+            return IsLanguageTag(tag) ? std::string()
+                                      : "\"" + tag + "\" is no language tag such as en or ja-JP";
+          });
+  int order = 0;
+  CLI::Option* order_option =
+      AddChoice(app, "--order", kOrders, &order,
+                "With --photos: name (default) or date, the date each photo was taken");
   try {
     app.parse(argc, argv);
+    if (order_option->count() > 0 && !options.photos)
+      throw CLI::ValidationError("--order", "needs --photos");
+    if (lang_option->count() > 0 && !options.photos)
+      throw CLI::ValidationError("--lang", "needs --photos");
     if (options.photos) options.thumbnails = true;
     if (options.thumbnails && ColumnsFor(page.SizeIndex) == 1)
       throw CLI::ValidationError(options.photos ? "--photos" : "--thumbnails",
@@ -170,6 +190,9 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, int* exit_code
   if (options.photos) {
     page.Pictures = PictureSet::kPhotos;
     page.PhotoAlbum = true;
+    page.OrderByDate = order == 1;
+    page.Language = language.value_or(LanguageTagFromLocale(MessagesLocale(std::getenv))
+                                          .value_or(std::string(kFallbackLanguageTag)));
   }
   return options;
 }

@@ -115,6 +115,26 @@ void TerminalReporter::WarnAboutReplacedFile(const GenerateResult& result) {
   PrintWarning(err_, "replaced " + path_ + ": " + what);
 }
 
+void TerminalReporter::CaptionsUnread(const Status& status) {
+  std::string why = status.path() + ": " + status.reason();
+  if (status.op() == Status::Op::kTooLarge) why = status.path() + " is larger than 1 MiB";
+  if (status.op() == Status::Op::kNotAFile) why = status.path() + " is not a regular file";
+  PrintWarning(err_, "the captions are left unread: " + why);
+}
+
+// One warning a line, as compilers give them, for the first few; a file
+// of nothing else would otherwise bury every other message.
+void TerminalReporter::CaptionProblems(const std::string& path,
+                                       const std::vector<CaptionLineProblem>& problems) {
+  constexpr std::size_t kShown = 10;
+  for (std::size_t i = 0; i < problems.size() && i < kShown; ++i)
+    PrintWarning(err_, path + ":" + std::to_string(problems[i].line) + ": " +
+                           problems[i].reason + "; the line is left out");
+  if (problems.size() > kShown)
+    PrintWarning(err_, path + ": " + std::to_string(problems.size() - kShown) +
+                           " more lines give no caption");
+}
+
 void TerminalReporter::Notice(const RenditionNotice& notice) {
   if (!quiet_) PrintWarning(err_, thumbs::NoticeText(notice));
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "lumenfold/album_reporter.h"
 #include "thumbnails/progress_line.h"
@@ -26,6 +27,9 @@ class TerminalReporter final : public AlbumReporter {
   bool ConfirmOverwrite(const std::string& path) override;
   // Failures and, unless quiet, what changed hands with the new page.
   void Report(const GenerateResult& result) override;
+  void CaptionsUnread(const Status& status) override;
+  void CaptionProblems(const std::string& path,
+                       const std::vector<CaptionLineProblem>& problems) override;
   void Notice(const RenditionNotice& notice) override;
   void Progress(std::size_t done, std::size_t total) override;
   void ProgressEnd() override;

@@ -66,8 +66,8 @@ endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Libraries the programs link, libvips of the thumbnail module among them,
-# are found by dpkg-shlibdeps.
+# Libraries the programs link, libvips and Exiv2 of the thumbnail module
+# among them, are found by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 

@@ -27,6 +27,13 @@ _lumenfold_cli() {
             mapfile -t COMPREPLY < <(compgen -W 'full 2 3 4' -- "$cur")
             return
             ;;
+        --order)
+            mapfile -t COMPREPLY < <(compgen -W 'name date' -- "$cur")
+            return
+            ;;
+        --lang)
+            return
+            ;;
         -o | --output | -w | --wallpaper)
             compopt -o filenames 2>/dev/null
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
@@ -51,7 +58,7 @@ _lumenfold_cli() {
         mapfile -t COMPREPLY < <(compgen -W '--help --version --output --html --filter
             --title --upper-comment --lower-comment --wallpaper --colour --size
             --always-rule --spacious --hide-names --stamp-date --yes --list --null
-            --quiet --thumbnails --photos' -- "$cur")
+            --quiet --thumbnails --photos --lang --order' -- "$cur")
         return
     fi
     compopt -o filenames 2>/dev/null

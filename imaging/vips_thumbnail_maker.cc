@@ -15,6 +15,7 @@
 #include <vips/vips8>
 
 #include "lumenfold/picture_formats.h"
+#include "picture_metadata.h"
 #include "thumbnail_module.h"
 
 namespace lumenfold::thumbs {
@@ -249,6 +250,25 @@ void UprightSize(const VImage& header, std::string_view loader, PictureNote* not
   if (turned) std::swap(note->width, note->height);
 }
 
+// The bytes of a metadata block libvips found, or nothing.
+std::string_view BlockOf(const VImage& header, const char* field) {
+  if (header.get_typeof(field) != VIPS_TYPE_BLOB) return {};
+  std::size_t size = 0;
+  const void* data = header.get_blob(field, &size);
+  return {static_cast<const char*>(data), size};
+}
+
+// The metadata blocks of the picture, as its loader found them.
+MetadataBlocks BlocksOf(const VImage& header) {
+  MetadataBlocks blocks;
+  blocks.exif = BlockOf(header, VIPS_META_EXIF_NAME);
+  blocks.xmp = BlockOf(header, VIPS_META_XMP_NAME);
+  blocks.iptc = BlockOf(header, VIPS_META_IPTC_NAME);
+  if (header.get_typeof(VIPS_META_IMAGEDESCRIPTION) == G_TYPE_STRING)
+    blocks.image_description = header.get_string(VIPS_META_IMAGEDESCRIPTION);
+  return blocks;
+}
+
 // The longest sides of the box every style fits within: the picture is
 // decoded once, shrunk to that, and each rendition made from it.
 std::pair<int, int> CommonBox(const std::vector<ThumbnailStyle>& styles) {
@@ -311,6 +331,9 @@ class VipsThumbnailMaker final : public ThumbnailMaker {
       }
       *note = PictureNote();
       UprightSize(header, loader, note);
+      const PictureMetadata metadata = ReadPictureMetadata(BlocksOf(header));
+      note->caption = metadata.caption;
+      note->date_taken = metadata.date_taken;
       return true;
     } catch (const vips::VError& error) {
       problem->kind = PictureProblem::Kind::kCannotDecode;

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 # display plugin, its Japanese font, Qt's texts for the dialogs.
 packages=(
   build-essential cmake ninja-build pkg-config
-  libcli11-dev libutfcpp-dev libvips-dev
+  libcli11-dev libutfcpp-dev libvips-dev libexiv2-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic
 )
 tests=false
@@ -21,7 +21,7 @@ case "${1:-}" in
 esac
 if $tests; then
   packages+=(
-    libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libvips-tools libheif-examples
+    libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libvips-tools libheif-examples exiv2
     xvfb xauth x11-utils openbox imagemagick desktop-file-utils chromium nginx lintian appstream
     default-jre-headless exiv2
   )

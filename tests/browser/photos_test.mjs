@@ -2,11 +2,12 @@
 // sample pictures, runs lumenfold-cli --photos on it and opens the page in
 // headless Chromium twice: from its folder (file://) and through a real nginx
 // on loopback. Checks that every file is shown as a picture whose thumbnail
-// loads at twice its box and is drawn in the box, and that every link opens a
-// picture Chromium displays, at the picture's upright size: the file itself
-// where browsers show its format, a JPEG copy where they do not. A picture
-// that cannot be decoded keeps its own name in both its link and its IMG,
-// and the page is written all the same.
+// loads at its box (and names one of twice that for dense screens) and is
+// drawn in the box, and that every cell opens the picture's view page, which
+// shows a picture Chromium displays, at the picture's upright size: the file
+// itself where browsers show its format, a JPEG copy where they do not. A
+// picture that cannot be decoded keeps its own name in both its link and
+// its IMG, and the page is written all the same.
 //
 // Through nginx, where the page may read pixels, it also checks that a HEIC
 // stored sideways (as phones store portrait photos) is shown upright: its
@@ -228,7 +229,7 @@ function readCells(page) {
     const opened = await linked.decode().then(() => [linked.naturalWidth, linked.naturalHeight], () => null);
     const box = img.getBoundingClientRect();
     return {
-      name: img.alt, src: img.src, href, opened,
+      name: img.alt, src: img.src, srcset: img.getAttribute('srcset') ?? '', href, opened,
       loaded: img.complete && img.naturalWidth > 0,
       natural: [img.naturalWidth, img.naturalHeight], drawn: [box.width, box.height],
     };
@@ -283,6 +284,21 @@ function readPortrait(page, copyUrl, jpegUrl, thumbnailUrl) {
   }, [copyUrl, jpegUrl, thumbnailUrl]);
 }
 
+// What the view page at `url` shows: its picture's address and size (0x0
+// when it does not load).
+async function readViewPage(browser, url) {
+  const view = await browser.newPage();
+  try {
+    await view.goto(url, { waitUntil: 'load' });
+    return await view.evaluate(() => {
+      const img = document.querySelector('figure img');
+      return { src: img?.currentSrc ?? '', natural: [img?.naturalWidth ?? 0, img?.naturalHeight ?? 0] };
+    });
+  } finally {
+    await view.close();
+  }
+}
+
 const near = (a, b, within) => a.every((value, i) => Math.abs(value - b[i]) <= within);
 
 async function checkPage(browser, folder, _layout, way) {
@@ -306,17 +322,21 @@ async function checkPage(browser, folder, _layout, way) {
     const what = `${where}: ${photo.name}`;
     check(cell.drawn[0] === boxWidth && cell.drawn[1] === boxHeight,
       `${what} drawn ${cell.drawn.join('x')}`);
-    check(cell.href === address(photo.href), `${what} links to ${cell.href}`);
     if (photo.broken) {
+      check(cell.href === address(photo.name), `${what} links to ${cell.href}`);
       check(cell.src === address(photo.name), `${what} shows ${cell.src}`);
       check(cell.opened === null, `${what}: its link opens a picture of ${cell.opened}`);
       continue;
     }
-    check(cell.src === address(`${THUMBS}${photo.name}.jpg`), `${what} shows ${cell.src}`);
-    check(cell.loaded && cell.natural[0] === 2 * boxWidth && cell.natural[1] === 2 * boxHeight,
+    check(cell.href === address(`${THUMBS}${photo.name}.html`), `${what} links to ${cell.href}`);
+    check(cell.src === address(`${THUMBS}${photo.name}.1x.jpg`), `${what} shows ${cell.src}`);
+    check(cell.srcset.endsWith(`${photo.name}.jpg 2x`), `${what}: srcset ${cell.srcset}`);
+    check(cell.loaded && cell.natural[0] === boxWidth && cell.natural[1] === boxHeight,
       `${what}: thumbnail ${cell.loaded ? `is ${cell.natural.join('x')}` : 'did not load'}`);
-    check(cell.opened !== null && cell.opened[0] === photo.upright[0] && cell.opened[1] === photo.upright[1],
-      `${what}: its link opens ${cell.opened ? `a picture of ${cell.opened.join('x')}` : 'no picture'},`
+    const viewed = await readViewPage(browser, cell.href);
+    check(viewed.src === address(photo.href), `${what}: its view page shows ${viewed.src}`);
+    check(viewed.natural[0] === photo.upright[0] && viewed.natural[1] === photo.upright[1],
+      `${what}: its view page shows ${viewed.natural[0] ? `a picture of ${viewed.natural.join('x')}` : 'no picture'},`
       + ` not one of ${photo.upright.join('x')}`);
   }
 
@@ -342,5 +362,5 @@ async function checkPage(browser, folder, _layout, way) {
 fs.mkdirSync(work, { recursive: true });
 const folder = makeAlbum();
 await openEveryWay(work, [folder], [layout], checkPage);
-finish(`All ${PHOTOS.length} photos show their thumbnails, and their links open pictures Chromium `
-  + 'displays upright, from disk and through nginx.');
+finish(`All ${PHOTOS.length} photos show their thumbnails, and their view pages show pictures `
+  + 'Chromium displays upright, from disk and through nginx.');

@@ -59,6 +59,11 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
       {{"a", "b"}, "The following argument was not expected: b\n", ""},
       {{"-0", "x"}, "--null requires --list\n", ""},
       {{"--thumbnails", "-s", "full", "x"}, "--thumbnails: needs --size 2, 3 or 4", ""},
+      {{"--order", "date", "x"}, "--order: needs --photos", ""},
+      {{"--photos", "--order", "size", "x"}, "--order: size not in {", ""},
+      {{"--lang", "ja", "x"}, "--lang: needs --photos", ""},
+      {{"--photos", "--lang", "ja\"><script>", "x"},
+       "--lang: \"ja\"><script>\" is no language tag such as en or ja-JP", ""},
       // Unknown options, and what they were close to.
       {{"--colr", "red", "album"}, "unknown option --colr; did you mean --colour?\n", ""},
       {{"--color=red", "x"}, "unknown option --color; did you mean --colour?\n", ""},
@@ -451,6 +456,32 @@ TEST_F(CliTest, DateFollowsTheLocaleAndSourceDateEpoch) {
                 .status,
             0);
   EXPECT_NE(ReadFile(dir_ / "DSC.htm").find("<DIV ALIGN=RIGHT>3/9/05</DIV>"), std::string::npos);
+}
+
+// The photo album declares the language --lang names, else the locale's.
+TEST_F(CliTest, ThePhotoAlbumSpeaksTheLanguageOfTheLocaleOrOfLang) {
+  Touch({"a.txt"});
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> environment;
+    const char* lang;
+  } cases[] = {
+      {{}, {}, "en"},  // LC_ALL=C.
+      {{}, {"LC_ALL=", "LANG=ja_JP.UTF-8"}, "ja-JP"},
+      {{"--lang", "pt-BR"}, {"LC_ALL=", "LANG=ja_JP.UTF-8"}, "pt-BR"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--photos", "-f", "all", "-q", "-y"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.push_back(Folder());
+    test::CliSetup setup;
+    setup.environment = c.environment;
+    const CliRun run = RunCli(args, setup);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(ReadFile(dir_ / "DSC.htm").find(std::string("<html lang=\"") + c.lang + "\">"),
+              std::string::npos)
+        << c.lang;
+  }
 }
 
 // A page dated by a SOURCE_DATE_EPOCH that names no date would look right

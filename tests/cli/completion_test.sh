@@ -43,7 +43,7 @@ expect() {
 # completed.
 expect "--colour"                                 --col
 expect "--help|--hide-names|--html"               --h
-expect "--list|--lower-comment"                   -y --l
+expect "--lang|--list|--lower-comment"            -y --l
 expect "red"                                      --colour r
 expect "green|grey"                               -c g
 expect "green|grey"                               --colour = g
@@ -53,6 +53,7 @@ expect "jpeg|jpeg-gif"                            -f jp
 expect "jpeg|jpeg-gif"                            --filter = jp
 expect "2|3|4|full"                               --size =
 expect "full"                                     -s f
+expect "date|name"                                --order ""
 expect ""                                         --title ""
 expect ""                                         -u p
 # Files and folders, for a page or wallpaper may be in one.

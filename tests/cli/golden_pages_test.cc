@@ -171,21 +171,29 @@ std::string MaskedRecord(const std::string& record, const std::string& album) {
     pictures.emplace(Stamp{std::to_string(st.st_ino), ns(st.st_mtim), ns(st.st_ctim)},
                      entry.path().filename().string());
   }
+  // "... SIZE INODE MODIFIED CHANGED" with the last three masked.
+  const auto masked = [&pictures](const std::string& stamp) {
+    std::vector<std::size_t> blanks;
+    for (std::size_t at = stamp.find(' '); at != std::string::npos; at = stamp.find(' ', at + 1))
+      blanks.push_back(at);
+    if (blanks.size() < 4) return stamp;
+    const std::size_t inode = blanks[blanks.size() - 3];
+    const std::size_t modified = blanks[blanks.size() - 2];
+    const std::size_t changed = blanks[blanks.size() - 1];
+    const Stamp found{stamp.substr(inode + 1, modified - inode - 1),
+                      stamp.substr(modified + 1, changed - modified - 1), stamp.substr(changed + 1)};
+    const auto it = pictures.find(found);
+    return it == pictures.end() ? stamp : stamp.substr(0, inode + 1) + "<" + Escaped(it->second) + ">";
+  };
+  // A file's line is FILE TAB STAMP; a picture's note is TAB PICTURE TAB
+  // STAMP TAB and what was read of it.
   std::istringstream lines(record);
   std::string out;
   for (std::string line; std::getline(lines, line);) {
-    std::vector<std::size_t> blanks;
-    for (std::size_t at = line.find('\t'); at != std::string::npos; at = line.find(' ', at + 1))
-      blanks.push_back(at);
-    if (blanks.size() >= 4) {
-      const std::size_t inode = blanks[blanks.size() - 3];
-      const std::size_t modified = blanks[blanks.size() - 2];
-      const std::size_t changed = blanks[blanks.size() - 1];
-      const Stamp stamp{line.substr(inode + 1, modified - inode - 1),
-                        line.substr(modified + 1, changed - modified - 1),
-                        line.substr(changed + 1)};
-      if (const auto it = pictures.find(stamp); it != pictures.end())
-        line = line.substr(0, inode + 1) + "<" + Escaped(it->second) + ">";
+    const std::size_t at = line.find('\t', line.starts_with('\t') ? 1 : 0);
+    if (at != std::string::npos) {
+      const std::size_t end = std::min(line.find('\t', at + 1), line.size());
+      line = line.substr(0, at + 1) + masked(line.substr(at + 1, end - at - 1)) + line.substr(end);
     }
     out += line + "\n";
   }
@@ -254,20 +262,23 @@ class GoldenPagesTest : public ::testing::TestWithParam<GoldenCase> {};
 TEST_P(GoldenPagesTest, WritesTheSameBytesAsBefore) {
   const GoldenCase& c = GetParam();
   const char* write_from = std::getenv("LUMENFOLD_GOLDEN_WRITE_FROM");
-  TempDir album;
-  MakeFixture(c.fixture, album.folder());
+  // In a folder of a fixed name: the photo album is titled after it.
+  TempDir temp;
+  const std::string folder = temp / "album/";
+  fs::create_directory(folder);
+  MakeFixture(c.fixture, folder);
   std::set<std::string> fixture;
-  for (const auto& entry : fs::directory_iterator(album.folder()))
+  for (const auto& entry : fs::directory_iterator(folder))
     fixture.insert(entry.path().filename().string());
 
   CliSetup setup;
-  setup.cwd = album.folder();
+  setup.cwd = folder;
   if (write_from != nullptr) setup.program = write_from;
   std::vector<std::string> args = c.args;
   args.push_back(".");
   const CliRun run = RunCli(args, setup);
   ASSERT_EQ(run.status, 0) << run.err;
-  const Made made = Collect(album.folder(), fixture, c.name);
+  const Made made = Collect(folder, fixture, c.name);
 
   if (write_from != nullptr) {
     fs::remove_all(kExpected + "/" + c.name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -287,6 +288,51 @@ TEST_F(PhotosTest, TouchingOneHeicRemakesOnlyItsFilesAndRemovingItRemovesThem) {
   for (const char* gone : {"a.heic.jpg", "a.heic.1x.jpg", "a.heic.view.jpg", "a.heic.html"})
     EXPECT_EQ(third.count(gone), 0U) << gone;
   EXPECT_EQ(third.size(), 7U);
+}
+
+// Sets metadata as cameras and editors write it, with Exiv2's own tool.
+void SetMetadata(const std::string& path, const std::vector<std::string>& commands) {
+  std::string line = "exiv2";
+  for (const std::string& command : commands) line += " -M'" + command + "'";
+  ASSERT_EQ(std::system((line + " '" + path + "'").c_str()), 0) << line;
+}
+
+// A caption comes from captions.txt before the picture's metadata, which
+// gives one unless it is a camera's placeholder; the date taken shows, and
+// orders the album with --order date. A line of captions.txt that names no
+// picture is told of by its number. Changing a caption rewrites that
+// picture's view page and nothing else.
+TEST_F(PhotosTest, CaptionsAndDatesComeFromTheFileAndTheMetadata) {
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) SaveJpeg(Quadrants(), dir_ / name);
+  SetMetadata(dir_ / "a.jpg", {"set Exif.Image.ImageDescription Ascii OLYMPUS DIGITAL CAMERA",
+                               "set Exif.Photo.DateTimeOriginal Ascii 2024:05:01 10:00:00",
+                               "set Exif.Photo.OffsetTimeOriginal Ascii +02:00"});
+  SetMetadata(dir_ / "b.jpg", {"set Xmp.dc.description lang=x-default Lunch by the lake",
+                               "set Exif.Photo.DateTimeOriginal Ascii 2023:08:02 12:30:00"});
+  SetMetadata(dir_ / "c.jpg", {"set Iptc.Application2.Caption String From the metadata"});
+  WriteFile(dir_ / "captions.txt", "# Ours\nc.jpg: From the file: ours\nz.jpg: nobody\n");
+
+  const CliRun run = Run({"--order", "date"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("captions.txt:3: "), std::string::npos) << run.err;
+  const std::string page = ReadFile(dir_ / "DSC.htm");
+  const std::size_t b = page.find("<p>b.jpg</p><p class=\"cap\">Lunch by the lake</p>");
+  const std::size_t a = page.find("<p>a.jpg</p></li>");
+  const std::size_t c = page.find("<p>c.jpg</p><p class=\"cap\">From the file: ours</p>");
+  ASSERT_NE(b, std::string::npos) << page;
+  ASSERT_NE(a, std::string::npos) << "no placeholder shown: " << page;
+  ASSERT_NE(c, std::string::npos) << page;
+  EXPECT_TRUE(b < a && a < c) << "by date, then the undated by name";
+  EXPECT_NE(ReadFile(Thumbs("a.jpg.html"))
+                .find("<time datetime=\"2024-05-01T10:00:00+02:00\">2024-05-01 10:00</time>"),
+            std::string::npos);
+
+  const std::map<std::string, std::int64_t> before = Made();
+  WriteFile(dir_ / "captions.txt", "c.jpg: Another\n");
+  ASSERT_EQ(Run({"-q", "--order", "date"}).status, 0);
+  const std::map<std::string, std::int64_t> after = Made();
+  for (const auto& [file, when] : before)
+    EXPECT_EQ(after.at(file) != when, file == "c.jpg.html") << file;
 }
 
 // The first filter takes every picture the page shows; the others keep

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -91,6 +92,35 @@ TEST(ThumbnailRecord, EntriesThatNameNoFileOfTheFolderAreIgnored) {
   EXPECT_TRUE(ParseThumbnailRecord("not a record\nx.jpg\tv1\n", &ignored).empty());
 }
 
+// What was read of the pictures survives the record whatever its bytes,
+// and a note that is not whole is no note.
+TEST(ThumbnailRecord, NotesSurviveAnyByteAndForgedOnesAreIgnored) {
+  std::string every;
+  for (int byte = 1; byte < 256; ++byte) every += static_cast<char>(byte);
+  const ThumbnailRecord files = {{"a.jpg.jpg", "v1 1 2"}};
+  const RecordedNotes notes = {
+      {"a\tb\n.jpg", {"n1 5 6 7 8", {3000, 2000, every, "2024-05-01T10:00:00+02:00"}}},
+      {"c.heic", {"n1 1 2 3 4", {0, 0, "", ""}}},
+  };
+  std::size_t ignored = 9;
+  RecordedNotes read;
+  EXPECT_EQ(ParseThumbnailRecord(ThumbnailRecordText(files, notes), &ignored, &read), files);
+  EXPECT_EQ(read, notes);
+  EXPECT_EQ(ignored, 0U);
+
+  const std::string forged =
+      "lumenfold thumbnails 1\n"
+      "\ta.jpg\tn1\t-1\t2\t\t\n"          // A negative size.
+      "\ta.jpg\tn1\t1x\t2\t\t\n"          // Not a number.
+      "\ta.jpg\tn1\t1\t2\t\n"              // A field short.
+      "\t\tn1\t1\t2\t\t\n"                // No picture.
+      "\ta.jpg\tn1\t1\t2\t\t\textra\n";  // A field too many.
+  read.clear();
+  EXPECT_TRUE(ParseThumbnailRecord(forged, &ignored, &read).empty());
+  EXPECT_TRUE(read.empty());
+  EXPECT_EQ(ignored, 5U);
+}
+
 PathInfo FileWith(std::uint64_t inode) {
   PathInfo info;
   info.kind = FileKind::kFile;
@@ -165,7 +195,33 @@ class FakeMaker final : public ThumbnailMaker {
     return true;
   }
   void EndThread() override {}
+  // A picture's bytes "3000x2000 caption" tell its size and caption;
+  // "broken" is no picture.
+  bool Inspect(InputFile& picture, PictureSet /*reads*/, PictureNote* note,
+               PictureProblem* problem) override {
+    ++inspected;
+    char buffer[256];
+    std::size_t got = 0;
+    std::string read;
+    while (picture.Read(buffer, sizeof buffer, &got).ok() && got > 0) read.append(buffer, got);
+    if (read == "broken") {
+      problem->detail = "broken";
+      return false;
+    }
+    *note = PictureNote();
+    std::sscanf(read.c_str(), "%dx%d", &note->width, &note->height);
+    if (const std::size_t blank = read.find(' '); blank != std::string::npos)
+      note->caption = read.substr(blank + 1);
+    return true;
+  }
+  bool MakeSeveral(InputFile& picture, const std::vector<ThumbnailStyle>& styles,
+                   std::vector<std::string>* bytes, PictureProblem* problem) override {
+    ++readings;
+    return ThumbnailMaker::MakeSeveral(picture, styles, bytes, problem);
+  }
   int made = 0;
+  int readings = 0;  // Of pictures for several renditions at once.
+  int inspected = 0;
   std::function<void(const std::string& picture)> while_making;
 };
 
@@ -466,6 +522,70 @@ TEST_F(ThumbnailRoomTest, ClaimsComeBeforeMakingAndOutliveAStop) {
   reporter_.stop = true;
   EXPECT_FALSE(Run());
   EXPECT_TRUE(reporter_.notices.empty());
+}
+
+}  // namespace
+}  // namespace lumenfold
+
+namespace lumenfold {
+namespace {
+
+// The photo album: each picture gets its two thumbnails, the copies for
+// screens it is larger than, and a view page; what was read of a picture
+// is kept until it changes; a view page is written again only when what it
+// shows changes, its neighbours and place included.
+TEST_F(ThumbnailRoomTest, PhotoAlbumMakesWhatEachPictureNeedsAndOnlyWhatChanged) {
+  fs_.AddFile("/p/a.jpg", "3000x2000 Harbour");
+  fs_.AddFile("/p/b.jpg", "2000x1500");
+  fs_.AddFile("/p/c.gif", "800x600");
+  fs_.AddFile("/p/h.heic", "4000x3000");
+  fs_.AddFile("/p/x.heic", "broken");
+  page_.Names = {"a.jpg", "b.jpg", "c.gif", "h.heic", "x.heic"};
+  page_.FileCount = 5;
+  page_.Pictures = PictureSet::kPhotos;
+  page_.PhotoAlbum = true;
+  ASSERT_TRUE(Run());
+  const auto files = [&](const std::string& picture) {
+    std::vector<std::string> present;
+    for (const char* suffix : {".jpg", ".1x.jpg", ".1280.jpg", ".2560.jpg", ".view.jpg", ".html"})
+      if (fs_.Contents("/p/DSC_thumbs/" + picture + suffix)) present.push_back(suffix);
+    return present;
+  };
+  using Suffixes = std::vector<std::string>;
+  EXPECT_EQ(files("a.jpg"), (Suffixes{".jpg", ".1x.jpg", ".1280.jpg", ".2560.jpg", ".html"}));
+  EXPECT_EQ(files("b.jpg"), (Suffixes{".jpg", ".1x.jpg", ".1280.jpg", ".html"}));
+  EXPECT_EQ(files("c.gif"), (Suffixes{".jpg", ".1x.jpg", ".html"}));
+  EXPECT_EQ(files("h.heic"),
+            (Suffixes{".jpg", ".1x.jpg", ".1280.jpg", ".2560.jpg", ".view.jpg", ".html"}));
+  EXPECT_EQ(files("x.heic"), Suffixes{});
+  EXPECT_EQ(reporter_.notices, std::vector<RenditionNotice::Kind>{RenditionNotice::Kind::kCannotDecode});
+  EXPECT_EQ(entries_[0].note.caption, "Harbour");
+  EXPECT_EQ(entries_[3].note.width, 4000);
+  EXPECT_EQ(maker_.readings, 4) << "one reading a picture";
+  EXPECT_EQ(counts_[RenditionKind::kViewPage], (RenditionTally{4, 0, 0}));
+
+  const int made = maker_.made;
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(maker_.made, made);
+  EXPECT_EQ(maker_.inspected, 5 + 1) << "only the refused picture is read again";
+  EXPECT_EQ(counts_[RenditionKind::kViewPage], (RenditionTally{0, 4, 0}));
+  EXPECT_EQ(entries_[0].note.caption, "Harbour") << "kept in the record";
+
+  // A caption a person wrote changes that picture's page alone.
+  page_.Captions = {{"b.jpg", "Lunch"}};
+  const std::optional<std::string> a_page = fs_.Contents("/p/DSC_thumbs/a.jpg.html");
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(counts_[RenditionKind::kViewPage], (RenditionTally{1, 3, 0}));
+  EXPECT_NE(fs_.Contents("/p/DSC_thumbs/b.jpg.html")->find("Lunch"), std::string::npos);
+
+  // Without b, a and c are neighbours, and the places after b move up.
+  page_.Names = {"a.jpg", "c.gif", "h.heic", "x.heic"};
+  page_.FileCount = 4;
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(counts_[RenditionKind::kViewPage], (RenditionTally{3, 0, 1}));
+  EXPECT_EQ(files("b.jpg"), Suffixes{});
+  EXPECT_NE(fs_.Contents("/p/DSC_thumbs/a.jpg.html"), a_page);
+  EXPECT_EQ(fs_.open_files(), 0);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "lumenfold/captions_file.h"
 #include "lumenfold/page_charset.h"
 #include "lumenfold/rendition_kind.h"
 #include "lumenfold/status.h"
@@ -93,6 +95,15 @@ class AlbumReporter {
   virtual bool ConfirmOverwrite(const std::string& path) {
     (void)path;
     return false;
+  }
+  // The captions file at `path` could not be read (`status`), or holds
+  // lines that give no caption (`problems`, in the order of the lines): the
+  // pictures keep what their metadata says.
+  virtual void CaptionsUnread(const Status& status) { (void)status; }
+  virtual void CaptionProblems(const std::string& path,
+                               const std::vector<CaptionLineProblem>& problems) {
+    (void)path;
+    (void)problems;
   }
   // How writing the page ended; told once, unless the user declined.
   virtual void Report(const GenerateResult& result) { (void)result; }

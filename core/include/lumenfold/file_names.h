@@ -50,9 +50,6 @@ inline constexpr std::string_view kScreenSuffix = ".1280.jpg";
 inline constexpr std::string_view kLargeScreenSuffix = ".2560.jpg";
 inline constexpr std::string_view kViewPageSuffix = ".html";
 
-// The file a person writes the pictures' captions in, in their folder.
-inline constexpr std::string_view kCaptionsFileName = "captions.txt";
-
 // The rendition's file name in that folder: the picture's name with
 // `suffix` added, so that every picture keeps its own and a person can tell
 // which is which; a name that could not be a file (too long, or hidden)

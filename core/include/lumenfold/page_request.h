@@ -3,6 +3,8 @@
 #define LUMENFOLD_PAGE_REQUEST_H_
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +41,12 @@ struct PageRequest {
   bool PhotoAlbum = false;
   // The photo album's language, as a BCP 47 tag ("en", "ja-JP").
   std::string Language = "en";
+  // The photo album's pictures by the date they were taken, those without
+  // one after them; otherwise in the list's order.
+  bool OrderByDate = false;
+  // Captions a person wrote for the photo album's pictures, by name: they
+  // stand before what the pictures' metadata says.
+  std::map<std::string, std::string, std::less<>> Captions;
   // The photo album's title when none is typed: its folder's name, as the
   // folder holds it.
   std::string AlbumName;

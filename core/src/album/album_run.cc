@@ -1,8 +1,12 @@
 #include "lumenfold/album_run.h"
 
 #include <cassert>
+#include <memory>
 #include <optional>
+#include <set>
+#include <string_view>
 
+#include "lumenfold/captions_file.h"
 #include "lumenfold/folder_scan.h"
 #include "lumenfold/generate.h"
 #include "lumenfold/name_rules.h"
@@ -49,6 +53,54 @@ bool MakeRenditions(const AlbumRequest& request, PageEntries& entries, Thumbnail
   std::optional<StopOnSignal> stop;
   if (request.stop_on_signal) stop.emplace();
   return room.Prepare(request.page, entries);
+}
+
+// A captions file is read only up to this size: a line a picture is far less.
+constexpr std::size_t kCaptionsLimit = 1 << 20;
+
+// The bytes of the captions file at `path`, or why there are none to read;
+// nothing at all when there is no such file.
+std::optional<std::string> ReadCaptionsText(FileSystem& fs, const std::string& path,
+                                            Status* status) {
+  PathInfo info;
+  *status = fs.LookThrough(path, &info);
+  if (!status->ok() || info.kind == FileKind::kMissing) return std::nullopt;
+  std::unique_ptr<InputFile> file;
+  *status = fs.OpenForReading(path, &file);
+  if (!status->ok()) return std::nullopt;
+  std::string text(kCaptionsLimit + 1, '\0');
+  std::size_t size = 0;
+  while (size < text.size()) {
+    std::size_t got = 0;
+    *status = file->Read(text.data() + size, text.size() - size, &got);
+    if (!status->ok()) return std::nullopt;
+    if (got == 0) break;
+    size += got;
+  }
+  if (size > kCaptionsLimit) {
+    *status = Status::Failed(Status::Op::kTooLarge, path, "");
+    return std::nullopt;
+  }
+  text.resize(size);
+  return text;
+}
+
+// The captions a person wrote for the album's pictures, told of what in
+// them gives no caption.
+void ReadCaptions(FileSystem& fs, const AlbumRequest& request, const PageEntries& entries,
+                  AlbumReporter& reporter, PageRequest& page) {
+  const std::string path = request.folder + std::string(kCaptionsFileName);
+  Status status;
+  const std::optional<std::string> text = ReadCaptionsText(fs, path, &status);
+  if (!status.ok()) reporter.CaptionsUnread(status);
+  if (!text) return;
+  std::set<std::string_view> pictures;
+  for (const PageEntry& entry : entries)
+    if (entry.kind == EntryKind::ImageEntry) pictures.insert(entry.name);
+  CaptionsFile captions = ParseCaptionsFile(
+      *text, [&pictures](std::string_view name) { return pictures.count(name) != 0; });
+  if (!captions.problems.empty()) reporter.CaptionProblems(path, captions.problems);
+  page.Captions = std::move(captions.captions);
 }
 
 AlbumSummary SummaryOf(const AlbumRequest& request, const PageEntries& entries,
@@ -99,6 +151,7 @@ AlbumOutcome BuildAlbum(AlbumRequest request, FileSystem& fs, AlbumReporter& rep
       if (!reporter.ConfirmOverwrite(request.page_path)) return AlbumOutcome::kDeclined;
       ask = false;
     }
+    if (page.PhotoAlbum) ReadCaptions(fs, request, entries, reporter, page);
     room.emplace(fs, request.folder, request.page_path, reporter, request.maker, request.threads);
     if (!MakeRenditions(request, entries, *room)) return AlbumOutcome::kStopped;
   }

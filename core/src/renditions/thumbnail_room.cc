@@ -15,6 +15,7 @@
 #include "renditions/rendition_kinds.h"
 #include "renditions/thumbnail_plan.h"
 #include "renditions/thumbnail_record.h"
+#include "page/entry_order.h"
 #include "page/view_page.h"
 
 namespace lumenfold {
@@ -130,7 +131,7 @@ class ThumbnailRoom::Impl {
   RecordedNotes notes_;             // What was read of the pictures.
   std::vector<PathInfo> pictures_info_;  // By entry: what each picture's name leads to.
   std::vector<Status> picture_looks_;    // By entry: why it leads to no file, if so.
-  std::vector<bool> refused_;            // By entry: its note says it is no picture to decode.
+  std::set<std::string_view> refused_;   // Pictures whose header was refused: no renditions.
   std::vector<Status> looks_;    // Per planned file: why its picture leads to no file, if so.
   std::set<std::string> named_;  // Thumbnails the page names.
   bool stopped_ = false;         // Asked to stop while waiting for the folder.
@@ -187,7 +188,8 @@ std::vector<ThumbnailStep> ThumbnailRoom::Impl::Plan(const PageRequest& page,
   std::vector<PictureFacts> files;
   looks_.clear();
   for (std::size_t entry = 0; entry < entries.size(); ++entry) {
-    if (entries[entry].kind != EntryKind::ImageEntry || refused_[entry]) continue;
+    if (entries[entry].kind != EntryKind::ImageEntry || refused_.count(entries[entry].name) != 0)
+      continue;
     const std::string name(entries[entry].name);
     for (const RenditionKindRow& row : RenditionKinds()) {
       // The program writes view pages itself, once the pictures' are made.
@@ -352,7 +354,7 @@ bool ThumbnailRoom::Impl::Note(PageEntries& entries) {
     if (readings[i].read) {
       notes_[std::string(entries[entry].name)] = {readings[i].stamp, entries[entry].note};
     } else {
-      refused_[entry] = true;
+      refused_.insert(entries[entry].name);
       reporter_.Notice(readings[i].notice);
     }
   }
@@ -371,10 +373,19 @@ bool ThumbnailRoom::Impl::Prepare(const PageRequest& page, PageEntries& entries)
     entry.renditions = {};
     entry.note = PictureNote();
   }
-  refused_.assign(entries.size(), false);
+  refused_.clear();
   if (!OpenFolder(false)) return !stopped_;
   LookAtPictures(entries);
   if (page.PhotoAlbum && !Note(entries)) return false;
+  // What a person wrote stands before what the camera did.
+  for (PageEntry& entry : entries) {
+    if (const auto caption = page.Captions.find(entry.name); caption != page.Captions.end())
+      entry.note.caption = caption->second;
+  }
+  if (page.PhotoAlbum && page.OrderByDate) {
+    OrderByDateTaken(entries);
+    LookAtPictures(entries);
+  }
   std::vector<ThumbnailStep> steps = Plan(page, entries);
   const auto to_make = [&steps] {
     std::vector<const ThumbnailStep*> tasks;

@@ -1,0 +1,63 @@
+// The captions a person writes for the pictures of a folder, in a text file
+// beside them, one a line:
+//
+//   # A line whose first byte other than blanks is '#' is a comment.
+//   IMG_0001.jpg: The harbour at dawn
+//   my trip: day 2.jpg: Lunch by the lake
+//
+// Only reading the text is here; the file is read through the file-system
+// seam by whoever calls.
+#ifndef LUMENFOLD_CAPTIONS_FILE_H_
+#define LUMENFOLD_CAPTIONS_FILE_H_
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumenfold {
+
+// The file's name in the pictures' folder.
+inline constexpr std::string_view kCaptionsFileName = "captions.txt";
+
+// A line that gives no caption, and why, for the person to mend it.
+struct CaptionLineProblem {
+  enum class Kind {
+    kNotUtf8,         // The line's bytes are no UTF-8.
+    kNoPictureName,   // No ": " follows the name of one of the folder's pictures.
+    kCaptionedTwice,  // An earlier line captions the same picture; that one stands.
+  };
+  std::size_t line = 0;  // 1-based.
+  Kind kind = Kind::kNotUtf8;
+  std::string reason;  // In words, for the front end to show after the line's number.
+
+  bool operator==(const CaptionLineProblem&) const = default;
+};
+
+struct CaptionsFile {
+  // The picture's name, byte for byte, to its caption as CleanCaption()
+  // leaves it; never an empty caption.
+  std::map<std::string, std::string, std::less<>> captions;
+  std::vector<CaptionLineProblem> problems;  // In the order of the lines.
+};
+
+// The captions that `text`, the file's content, gives the pictures for
+// which `is_picture` holds.
+//
+// Each line is NAME ": " CAPTION: it is split at a ": " (or at a ':' that
+// ends the line) such that the part before is a picture's name, compared
+// byte for byte; where several would, the longest name wins, so that a
+// name holding ": " works. The caption is the rest, cleaned; an empty one
+// gives the picture no caption, and so leaves room for its metadata's.
+// A line that names a picture is a caption even when it starts with '#',
+// so that a picture named so can be captioned; any other such line is a
+// comment. Blank lines are skipped; a UTF-8 byte order mark at the start,
+// CR LF line ends and blanks at a line's end are allowed.
+CaptionsFile ParseCaptionsFile(std::string_view text,
+                               const std::function<bool(std::string_view)>& is_picture);
+
+}  // namespace lumenfold
+
+#endif  // LUMENFOLD_CAPTIONS_FILE_H_
