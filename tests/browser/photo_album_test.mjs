@@ -158,7 +158,7 @@ function makeAlbum() {
   fs.rmSync(scratch, { recursive: true });
   fs.writeFileSync(path.join(folder, 'captions.txt'), CAPTIONS_TXT);
 
-  const made = spawnSync(cli, [folder, '--photos', '--size', '3', '--title', 'Harbour days', '--yes']);
+  const made = spawnSync(cli, [folder, '--photos', '--size', '3', '--title', 'Harbour days', '--lang', 'en', '--yes']);
   check(made.status === 0, `lumenfold-cli ended with ${made.status}: ${made.stderr}`);
   return folder;
 }
@@ -373,7 +373,7 @@ async function checkWay(browser, way, folder) {
     }
     if (way.name === 'nginx') {
       await page.goto(`${base}DSC.htm`, { waitUntil: 'load' });
-      await page.screenshot({ path: path.join(work, `photo-album-${device.name}.png`), scale: 'css' });
+      await page.screenshot({ path: path.join(work, `photo-album-${device.name}.png`) });
     }
 
     // Each view page in each window.
@@ -447,7 +447,7 @@ async function checkWay(browser, way, folder) {
           `${what}: its full-size JPEG link is ${full?.href}, opening ${opens}`);
         }
         if (way.name === 'nginx' && device.touch && photo === SHOWN) {
-          await page.screenshot({ path: path.join(work, 'photo-view-phone.png'), scale: 'css' });
+          await page.screenshot({ path: path.join(work, 'photo-view-phone.png') });
         }
       }
     }
