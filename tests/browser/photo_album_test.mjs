@@ -226,6 +226,7 @@ function readAlbum(page) {
           caption: li.querySelector('.cap')?.textContent ?? null,
           top: img?.getBoundingClientRect().top,
           loaded: Boolean(img?.complete && img.naturalWidth > 0),
+          src: img?.currentSrc,
         };
       }),
     };
@@ -234,19 +235,30 @@ function readAlbum(page) {
 
 const overflows = ([scrollWidth, clientWidth, innerWidth]) => scrollWidth > Math.min(clientWidth, innerWidth);
 
-// What a view page shows once its picture has loaded (or failed to).
+// What a view page shows once its picture has loaded (or failed to). The
+// picture's box is where its pixels are drawn: within the IMG's box where
+// object-fit letterboxes it there (centred, as object-position is by
+// default); `fit` is the object-fit.
 async function readView(page) {
   await page.waitForFunction(() => document.querySelector('figure img')?.complete, null, { timeout: 10000 })
     .catch(() => {});
   return page.evaluate(() => {
     const img = document.querySelector('figure img');
-    const box = img?.getBoundingClientRect();
+    const element = img?.getBoundingClientRect();
+    let box = element && { left: element.left, top: element.top, width: element.width, height: element.height };
+    const fit = img && getComputedStyle(img).objectFit;
+    if (img?.naturalWidth > 0 && (fit === 'contain' || fit === 'scale-down')) {
+      let scale = Math.min(box.width / img.naturalWidth, box.height / img.naturalHeight);
+      if (fit === 'scale-down') scale = Math.min(scale, 1);
+      const [width, height] = [img.naturalWidth * scale, img.naturalHeight * scale];
+      box = { left: box.left + (box.width - width) / 2, top: box.top + (box.height - height) / 2, width, height };
+    }
+    if (box) Object.assign(box, { right: box.left + box.width, bottom: box.top + box.height });
     const root = document.documentElement;
     const time = document.querySelector('figcaption time');
     return {
       img: img && {
-        box: { left: box.left, top: box.top, right: box.right, bottom: box.bottom, width: box.width },
-        natural: img.naturalWidth, currentSrc: img.currentSrc,
+        box, fit, natural: img.naturalWidth, currentSrc: img.currentSrc,
       },
       window: [window.innerWidth, window.innerHeight],
       navBottom: document.querySelector('nav')?.getBoundingClientRect().bottom ?? 0,
@@ -340,6 +352,11 @@ async function checkWay(browser, way, folder) {
     for (const cell of cells) {
       const what = `${where}: album, ${JSON.stringify(cell.name)}`;
       check(cell.loaded, `${what}: its thumbnail did not load`);
+      // The 320x240 thumbnail for a screen of more than one pixel a CSS
+      // pixel, the 160x120 one for the others.
+      const thumbnail = (device.options.deviceScaleFactor ?? 1) > 1 ? '.jpg' : '.1x.jpg';
+      check(samePath(cell.src, copyBytes(cell.photo, thumbnail)),
+        `${what}: shows ${cell.src}, not its ${thumbnail} thumbnail`);
       check(cell.caption === cell.photo.caption, `${what}: caption ${JSON.stringify(cell.caption)}, `
         + `not ${JSON.stringify(cell.photo.caption)}`);
       check(cell.id === `p${cell.i + 1}`, `${what}: id ${JSON.stringify(cell.id)}, not p${cell.i + 1}`);
@@ -391,6 +408,8 @@ async function checkWay(browser, way, folder) {
         }
         const { box } = view.img;
         const [innerWidth, innerHeight] = view.window;
+        check(['fill', 'contain', 'scale-down'].includes(view.img.fit),
+          `${what}: object-fit ${view.img.fit} crops or overflows the picture`);
         check(box.left >= -0.5 && box.top >= -0.5 && box.right <= innerWidth + 0.5 && box.bottom <= innerHeight + 0.5,
           `${what}: the picture is drawn at ${box.left},${box.top} to ${box.right},${box.bottom}, `
           + `not within the ${innerWidth}x${innerHeight} window`);
