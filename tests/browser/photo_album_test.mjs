@@ -198,9 +198,11 @@ async function openContext(browser, way, where, options) {
   return {
     context,
     async close() {
-      check(requests.refused.length === 0, `${where}: asked for ${requests.refused.join(', ')}`);
-      check(dialogs.length === 0, `${where}: script opened dialogs: ${dialogs.join(' / ')}`);
-      check(errors.length === 0, `${where}: errors: ${errors.join(' / ')}`);
+      // Each once: a fault of the album repeats on every page.
+      const once = (list) => [...new Set(list)];
+      check(requests.refused.length === 0, `${where}: asked for ${once(requests.refused).join(', ')}`);
+      check(dialogs.length === 0, `${where}: script opened dialogs: ${once(dialogs).join(' / ')}`);
+      check(errors.length === 0, `${where}: errors: ${once(errors).join(' / ')}`);
       await context.close();
     },
   };
