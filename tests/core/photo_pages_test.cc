@@ -82,8 +82,8 @@ TEST_F(PhotoPagesTest, WhatFilesAndPicturesSayIsOnlyShown) {
   EXPECT_NE(album.find("alt=\"&lt;img src=x onerror=alert(1)&gt;\""), std::string::npos);
   EXPECT_NE(album.find("<p>caf\xEF\xBF\xBD &quot;q&quot; &amp; a.jpg</p>"), std::string::npos)
       << "a byte that is no UTF-8 is shown as U+FFFD";
-  EXPECT_NE(album.find("href=\"DSC_thumbs/caf%E9 %22q%22 %26 a.jpg.html\""), std::string::npos)
-      << "and reached by its own byte";
+  EXPECT_NE(album.find("href=\"DSC_thumbs/caf%E9%20%22q%22%20%26%20a.jpg.html\""), std::string::npos)
+      << "and reached by its own byte, blanks escaped as a validator wants them";
   EXPECT_NE(album.find("<h1><b>Summer</b></h1>"), std::string::npos);
   EXPECT_NE(album.find("<meta name=\"description\" content=\"Days by the sea\">"), std::string::npos);
 
@@ -109,12 +109,14 @@ TEST_F(PhotoPagesTest, ViewPagesOfferTheSizesThePictureHas) {
   } cases[] = {
       {"big.jpg", {4000, 3000, "", ""}, {RenditionKind::kScreen, RenditionKind::kLargeScreen},
        "src=\"big.jpg.1280.jpg\" srcset=\"big.jpg.1280.jpg 1280w, big.jpg.2560.jpg 2560w\""},
-      {"mid.jpg", {1500, 2000, "", ""}, {RenditionKind::kScreen},
-       "src=\"mid.jpg.1280.jpg\" srcset=\"mid.jpg.1280.jpg 960w, ../mid.jpg 1500w\""},
+      // Blanks and commas would split the list of candidates.
+      {"mid one, two.jpg", {1500, 2000, "", ""}, {RenditionKind::kScreen},
+       "src=\"mid%20one%2C%20two.jpg.1280.jpg\" srcset=\"mid%20one%2C%20two.jpg.1280.jpg 960w, "
+       "../mid%20one%2C%20two.jpg 1500w\""},
       {"small.png", {800, 600, "", ""}, {}, "src=\"../small.png\" width=\"800\""},
       {"p.heic", {2000, 1000, "", ""}, {RenditionKind::kScreen, RenditionKind::kViewCopy},
        "src=\"p.heic.1280.jpg\" srcset=\"p.heic.1280.jpg 1280w, p.heic.view.jpg 2000w\""},
-      {"unknown.jpg", {0, 0, "", ""}, {}, "src=\"../unknown.jpg\" style="},
+      {"unknown.jpg", {0, 0, "", ""}, {}, "src=\"../unknown.jpg\" alt="},
   };
   for (const auto& c : cases) AddPicture(c.name, c.note);
   List();

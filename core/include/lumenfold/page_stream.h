@@ -62,6 +62,12 @@ class PageStream {
   // So an address holds no markup, and undoing its escapes gives the name.
   void WriteAddress(std::string_view name);
 
+  // The same, with every blank, comma and apostrophe also escaped, and what
+  // a strict reader of addresses refuses in a path ('`', '{', '}', '|',
+  // '^', '[', ']'): for pages that must pass a validator, and for a list of
+  // candidates (srcset), which blanks and commas would split.
+  void WriteStrictAddress(std::string_view name);
+
   // Whether browsers read the page as UTF-8 (true until told otherwise). A
   // page they do not is read in a guessed encoding, in which no raw byte
   // from 0x80 up in an address keeps its value.

@@ -19,11 +19,16 @@ constexpr std::array<bool, 256> kNameSpecials = MakeNameSpecials();
 
 // The bytes of an address that are written as %XX in any name, and in a name
 // that is not UTF-8. Blanks are escaped only at either end, apart from these.
-constexpr std::array<bool, 256> MakeAddressEscapes(bool utf8) {
+// Strictly, also every blank and comma (which would split a list of
+// candidates), and what a URL's path may not hold as it is.
+constexpr std::array<bool, 256> MakeAddressEscapes(bool utf8, bool strict = false) {
   std::array<bool, 256> escapes{};
   for (int byte = 0; byte < 0x20; ++byte) escapes[static_cast<std::size_t>(byte)] = true;
   for (const char byte : std::string_view("\x7F\\:?#%&\"<>")) {
     escapes[static_cast<unsigned char>(byte)] = true;
+  }
+  if (strict) {
+    for (const char byte : std::string_view(" ,`{}|^[]'")) escapes[static_cast<unsigned char>(byte)] = true;
   }
   if (!utf8) {
     for (int byte = 0x80; byte < 0x100; ++byte) escapes[static_cast<std::size_t>(byte)] = true;
@@ -32,6 +37,8 @@ constexpr std::array<bool, 256> MakeAddressEscapes(bool utf8) {
 }
 constexpr std::array<bool, 256> kAddressEscapesUtf8 = MakeAddressEscapes(true);
 constexpr std::array<bool, 256> kAddressEscapesOther = MakeAddressEscapes(false);
+constexpr std::array<bool, 256> kStrictEscapesUtf8 = MakeAddressEscapes(true, true);
+constexpr std::array<bool, 256> kStrictEscapesOther = MakeAddressEscapes(false, true);
 
 std::string_view NameReplacement(char byte) {
   switch (byte) {
@@ -95,6 +102,20 @@ void PageStream::WriteAddress(std::string_view name) {
     const auto byte = static_cast<unsigned char>(name[i]);
     const bool end_blank = byte == ' ' && (i == 0 || i + 1 == name.size());
     if (!escapes[byte] && !end_blank) continue;
+    Append(name.data() + run, i - run);
+    AppendEscaped(byte);
+    run = i + 1;
+  }
+  Append(name.data() + run, name.size() - run);
+}
+
+void PageStream::WriteStrictAddress(std::string_view name) {
+  const std::array<bool, 256>& escapes =
+      read_as_utf8_ && IsUtf8(name) ? kStrictEscapesUtf8 : kStrictEscapesOther;
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(name[i]);
+    if (!escapes[byte]) continue;
     Append(name.data() + run, i - run);
     AppendEscaped(byte);
     run = i + 1;

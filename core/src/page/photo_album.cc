@@ -95,16 +95,16 @@ void WritePicture(PageStream& out, const PageRequest& request, const PageEntry& 
   out.Write(PictureAnchor(place));
   out.Write("\"><a href=\"");
   const std::string_view picture = entry.link.empty() ? entry.name : std::string_view(entry.link);
-  out.WriteAddress(Address(entry, RenditionKind::kViewPage, picture));
+  out.WriteStrictAddress(Address(entry, RenditionKind::kViewPage, picture));
   out.Write("\"><img src=\"");
   const std::string_view large = Address(entry, RenditionKind::kThumbnail, entry.name);
   const std::string_view small = Address(entry, RenditionKind::kSmallThumbnail, large);
-  out.WriteAddress(small);
+  out.WriteStrictAddress(small);
   if (small != large) {
     out.Write("\" srcset=\"");
-    out.WriteAddress(small);
+    out.WriteStrictAddress(small);
     out.Write(" 1x, ");
-    out.WriteAddress(large);
+    out.WriteStrictAddress(large);
     out.Write(" 2x");
   }
   out.Write("\" width=\"" + std::to_string(box.width) + "\" height=\"" +
@@ -127,7 +127,7 @@ void WritePicture(PageStream& out, const PageRequest& request, const PageEntry& 
 // Another page, or a file to download: a link with its name.
 void WriteOther(PageStream& out, const PageEntry& entry) {
   out.Write("<li class=\"other\"><a href=\"");
-  out.WriteAddress(entry.name);
+  out.WriteStrictAddress(entry.name);
   out.Write("\"><b>");
   out.Write(entry.kind == EntryKind::LinkedPageEntry ? "HTML Linked" : "Down Load");
   out.Write("</b>");

@@ -49,9 +49,8 @@ constexpr std::string_view kStyle =
     "nav .off{color:#999}\n"
     "a{color:#9cf}\n"
     "figure{margin:0;text-align:center}\n"
-    "figure img{display:block;margin:0 auto;width:auto;height:auto;"
-    "max-width:min(100%,var(--w));max-height:min(calc(100vh - 56px),var(--h))}\n"
-    "@supports(height:100svh){figure img{max-height:min(calc(100svh - 56px),var(--h))}}\n"
+    "figure img{display:block;margin:0 auto;max-width:100%;height:auto;"
+    "max-height:calc(100vh - 56px);object-fit:contain}\n"
     "figcaption{padding:8px 12px 24px;max-width:60em;margin:0 auto}\n"
     "figcaption p{margin:4px 0}\n"
     ".cap{font-size:1.1rem;color:#fff}\n"
@@ -98,10 +97,10 @@ void WriteFromFolder(PageStream& out, std::string_view address, const PageEntry&
                      std::string_view folder) {
   if (address.empty()) {
     out.Write("../");
-    return out.WriteAddress(entry.name);
+    return out.WriteStrictAddress(entry.name);
   }
   if (address.starts_with(folder)) address.remove_prefix(folder.size());
-  out.WriteAddress(address);
+  out.WriteStrictAddress(address);
 }
 
 void WriteSrcset(PageStream& out, const std::vector<Source>& sources, const PageEntry& entry,
@@ -113,14 +112,18 @@ void WriteSrcset(PageStream& out, const std::vector<Source>& sources, const Page
   }
 }
 
-// How wide the picture is drawn: the window's width, unless the window is
-// wider than the picture in proportion, when its height (less the bar)
-// decides.
+// How wide the picture is drawn: the window's width where the window is
+// narrower than the picture in proportion, its height (less the bar) where
+// it is wider, and never more than the picture's own width, which is then
+// the size the browser gives it: a picture is never enlarged.
 std::string SizesOf(const PictureNote& note) {
   const std::string w = std::to_string(note.width);
   const std::string h = std::to_string(note.height);
-  return "(max-aspect-ratio: " + w + "/" + std::to_string(note.height + kBarHeight) +
-         ") 100vw, calc((100vh - " + std::to_string(kBarHeight) + "px) * " + w + " / " + h + ")";
+  const std::string framed = std::to_string(note.height + kBarHeight);
+  const std::string bar = std::to_string(kBarHeight);
+  return "(max-width: " + w + "px) and (max-aspect-ratio: " + w + "/" + framed + ") 100vw, " +
+         "(max-height: " + framed + "px) and (min-aspect-ratio: " + w + "/" + framed +
+         ") calc((100vh - " + bar + "px) * " + w + " / " + h + "), " + w + "px";
 }
 
 struct Neighbours {
@@ -208,12 +211,8 @@ void WriteFigure(PageStream& out, const PageEntry& picture, std::string_view fol
       out.Write(SizesOf(note));
       out.Write("\"");
     }
-    const std::string w = std::to_string(note.width);
-    const std::string h = std::to_string(note.height);
-    out.Write(" width=\"" + w + "\" height=\"" + h + "\" style=\"--w:" + w + "px;--h:" + h +
-              "px\"");
-  } else {
-    out.Write(" style=\"--w:100%;--h:100vh\"");
+    out.Write(" width=\"" + std::to_string(note.width) + "\" height=\"" +
+              std::to_string(note.height) + "\"");
   }
   out.Write(" alt=\"");
   WriteShown(out, note.caption.empty() ? picture.name : std::string_view(note.caption));
@@ -233,7 +232,7 @@ void WriteFigure(PageStream& out, const PageEntry& picture, std::string_view fol
     out.Write("</time>");
   }
   out.Write("</p>\n<p class=\"links\"><a href=\"../");
-  out.WriteAddress(picture.name);
+  out.WriteStrictAddress(picture.name);
   out.Write("\">Original</a>");
   if (const std::string& copy = picture.renditions[IndexOf(RenditionKind::kViewCopy)];
       !copy.empty()) {
@@ -255,7 +254,7 @@ std::string ViewPageText(const PageRequest& request, const PageEntries& entries,
   const Neighbours around = NeighboursOf(entries, entry);
   WriteHead(out, request, entries, picture, around, folder);
   out.Write("<body>\n<nav>\n<a id=\"album\" href=\"../");
-  out.WriteAddress(request.OutputName);
+  out.WriteStrictAddress(request.OutputName);
   out.Write("#" + PictureAnchor(around.place) + "\">Album</a>\n");
   WriteLink(out, entries, around.previous, "prev", "\xE2\x80\xB9 Previous", folder);
   out.Write("<span>" + std::to_string(around.place) + " / " + std::to_string(around.count) +
