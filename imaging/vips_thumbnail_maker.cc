@@ -231,6 +231,12 @@ using Blob = std::unique_ptr<VipsBlob, BlobUnref>;
 Blob Encoded(const VImage& image, const ThumbnailStyle& style) {
   // A whole photo: a second pass for smaller Huffman tables would cost more
   // time than the few per cent it saves.
+  if (!style.boxed && style.quality > 0) {
+    return Blob(image.jpegsave_buffer(VImage::option()
+                                          ->set("strip", true)
+                                          ->set("Q", style.quality)
+                                          ->set("optimize_coding", true)));
+  }
   if (!style.boxed)
     return Blob(image.jpegsave_buffer(VImage::option()->set("strip", true)->set("Q", 85)));
   if (style.transparent)
@@ -295,15 +301,38 @@ VImage Shared(const vips::VSource& source, std::pair<int, int> box) {
   return image.copy_memory();
 }
 
-// One rendition from the shared picture: shrunk into the style's box where
-// it is larger, boxed or made opaque as the style asks.
-VImage FromShared(const VImage& shared, const ThumbnailStyle& style) {
-  VImage image = shared;
-  if (image.width() > style.width || image.height() > style.height) {
-    image = image.thumbnail_image(
-        style.width, VImage::option()->set("height", style.height)->set("size", VIPS_SIZE_DOWN));
+// The picture fitted into the style's box: shrunk from `larger` where it
+// is larger, in memory so that smaller ones may be made from it in turn.
+VImage FittedFrom(const VImage& larger, const ThumbnailStyle& style) {
+  if (larger.width() <= style.width && larger.height() <= style.height) return larger;
+  return larger
+      .thumbnail_image(style.width,
+                       VImage::option()->set("height", style.height)->set("size", VIPS_SIZE_DOWN))
+      .copy_memory();
+}
+
+// Every style's picture from the shared one, the largest first, each made
+// from the smallest one made before it that is still larger: a thumbnail
+// shrinks a screen's copy, not the whole photo again.
+std::vector<VImage> FittedAll(const VImage& shared, const std::vector<ThumbnailStyle>& styles) {
+  std::vector<std::size_t> order(styles.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const auto area = [&styles](std::size_t i) {
+    return static_cast<long long>(styles[i].width) * styles[i].height;
+  };
+  std::stable_sort(order.begin(), order.end(),
+                   [&area](std::size_t a, std::size_t b) { return area(a) > area(b); });
+  std::vector<VImage> fitted(styles.size());
+  std::vector<std::size_t> made;
+  for (const std::size_t i : order) {
+    const VImage* from = &shared;
+    for (const std::size_t j : made)
+      if (styles[j].width >= styles[i].width && styles[j].height >= styles[i].height)
+        from = &fitted[j];
+    fitted[i] = FittedFrom(*from, styles[i]);
+    made.push_back(i);
   }
-  return style.boxed ? Boxed(image, style) : Opaque(image, style);
+  return fitted;
 }
 
 class VipsThumbnailMaker final : public ThumbnailMaker {
@@ -365,10 +394,12 @@ class VipsThumbnailMaker final : public ThumbnailMaker {
         return false;
       }
       const GatePass pass(gate_, cost);
-      const VImage shared = Shared(source, box);
+      const std::vector<VImage> fitted = FittedAll(Shared(source, box), styles);
       bytes->clear();
-      for (const ThumbnailStyle& style : styles) {
-        const Blob encoded = Encoded(FromShared(shared, style), style);
+      for (std::size_t i = 0; i < styles.size(); ++i) {
+        const ThumbnailStyle& style = styles[i];
+        const Blob encoded =
+            Encoded(style.boxed ? Boxed(fitted[i], style) : Opaque(fitted[i], style), style);
         std::size_t size = 0;
         const void* data = vips_blob_get(encoded.get(), &size);
         bytes->emplace_back(static_cast<const char*>(data), size);

@@ -130,7 +130,8 @@ TEST_F(PhotoPagesTest, ViewPagesOfferTheSizesThePictureHas) {
     }
   }
   for (std::size_t i = 0; i < std::size(cases); ++i)
-    EXPECT_NE(View(i).find(std::string("<img ") + cases[i].img), std::string::npos)
+    EXPECT_NE(View(i).find(std::string("<img fetchpriority=\"high\" ") + cases[i].img),
+              std::string::npos)
         << cases[i].name << "\n" << View(i);
 }
 

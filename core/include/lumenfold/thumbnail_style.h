@@ -23,6 +23,9 @@ struct ThumbnailStyle {
   // The formats the maker may decode: a file that holds another gets
   // nothing, whatever its name. Shapes no pixel, so no part of the recipe.
   PictureSet reads = PictureSet::kJpegGif;
+  // A copy's JPEG quality, with its Huffman tables fitted to it, where the
+  // bytes a phone fetches matter more than the time; 0: the maker's own.
+  int quality = 0;
   // What the file's name ends in (see file_names.h).
   std::string_view suffix = kJpegThumbnailSuffix;
 

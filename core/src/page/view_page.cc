@@ -199,7 +199,8 @@ void WriteHead(PageStream& out, const PageRequest& request, const PageEntries& e
 
 void WriteFigure(PageStream& out, const PageEntry& picture, std::string_view folder) {
   const PictureNote& note = picture.note;
-  out.Write("<main>\n<figure>\n<img src=\"");
+  // The page is there to show it: fetched before anything else.
+  out.Write("<main>\n<figure>\n<img fetchpriority=\"high\" src=\"");
   const std::vector<Source> sources = SourcesOf(picture);
   WriteFromFolder(out, sources.front().address, picture, folder);
   out.Write("\"");

@@ -17,7 +17,9 @@ double Channel(std::string_view hex) {
 std::string ThumbnailStyle::Recipe() const {
   char text[96];
   // A transparent letterbox does not depend on the page's colour.
-  if (!boxed) {
+  if (!boxed && quality > 0) {
+    std::snprintf(text, sizeof text, "v1 view %dx%d jpeg q%d", width, height, quality);
+  } else if (!boxed) {
     std::snprintf(text, sizeof text, "v1 view %dx%d jpeg", width, height);
   } else if (transparent) {
     std::snprintf(text, sizeof text, "v1 %dx%d webp", width, height);
@@ -71,12 +73,20 @@ ThumbnailStyle ViewStyleFor(const PageRequest& page) {
   return CopyStyle(page, kLongestViewSide, kViewCopySuffix);
 }
 
+// What a phone fetches for each picture it turns to: a little smaller a
+// file than the copy of the whole picture, which is for keeping.
+constexpr int kScreenQuality = 80;
+
 ThumbnailStyle ScreenStyleFor(const PageRequest& page) {
-  return CopyStyle(page, kScreenSide, kScreenSuffix);
+  ThumbnailStyle style = CopyStyle(page, kScreenSide, kScreenSuffix);
+  style.quality = kScreenQuality;
+  return style;
 }
 
 ThumbnailStyle LargeScreenStyleFor(const PageRequest& page) {
-  return CopyStyle(page, kLargeScreenSide, kLargeScreenSuffix);
+  ThumbnailStyle style = CopyStyle(page, kLargeScreenSide, kLargeScreenSuffix);
+  style.quality = kScreenQuality;
+  return style;
 }
 
 }  // namespace lumenfold
