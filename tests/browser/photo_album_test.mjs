@@ -208,10 +208,8 @@ async function openContext(browser, way, where, options) {
   };
 }
 
-// Where `url` leads, as bytes of a path, beside those of the file or page
-// it must be: a mismatch prints both, readably.
+// Whether `url` leads to the path whose bytes are `expected`.
 const samePath = (url, expected) => pathBytes(url).equals(expected);
-const shown = (bytes) => bytes.toString();
 
 // The album as its page shows it, thumbnail by thumbnail.
 function readAlbum(page) {
@@ -324,7 +322,7 @@ async function swipe(cdp, from, to) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
-async function checkWay(browser, way, folder) {
+async function checkWay(browser, way) {
   const base = way.base(ALBUM);
   const dir = pathBytes(base);
   const albumBytes = Buffer.concat([dir, Buffer.from('DSC.htm')]);
@@ -351,6 +349,11 @@ async function checkWay(browser, way, folder) {
     const cells = album.cells.map((cell, i) => ({ ...cell, i, photo: PHOTOS.find((p) => p.name === cell.name) }))
       .filter((cell) => cell.photo);
     order ??= cells;
+    if (order.length < 2) {
+      check(false, `${where}: too few pictures to go from one to the next`);
+      await opened.close();
+      return order;
+    }
     for (const cell of cells) {
       const what = `${where}: album, ${JSON.stringify(cell.name)}`;
       check(cell.loaded, `${what}: its thumbnail did not load`);
@@ -455,7 +458,7 @@ async function checkWay(browser, way, folder) {
         }
         const original = view.links.find((a) => a.text === 'Original');
         check(original && samePath(original.href, fileBytes(photo)),
-          `${what}: its Original link is ${original?.href}, not ${shown(fileBytes(photo))}`);
+          `${what}: its Original link is ${original?.href}, not ${fileBytes(photo)}`);
         if (photo.kind === 'heic') {
           const full = view.links.find((a) => a.text === 'Full-size JPEG');
           const opens = full && await page.evaluate(async (href) => {
@@ -521,7 +524,7 @@ async function checkWay(browser, way, folder) {
 
     // The outside judges, on the phone, where readers most often are.
     if (way.name === 'nginx' && device.touch) {
-      for (const url of [`${base}DSC.htm`, order.find((cell) => cell.photo === SHOWN).href]) {
+      for (const url of [`${base}DSC.htm`, order.find((cell) => cell.photo === SHOWN)?.href].filter(Boolean)) {
         await page.goto(url, { waitUntil: 'load' });
         const violations = await axeViolations(page);
         check(violations.length === 0, `${where}: axe-core on ${url}:\n  ${violations.map(formatViolation).join('\n  ')}`);
@@ -594,9 +597,11 @@ const nginx = await startNginx(work);
 try {
   await withBrowser(async (browser) => {
     for (const way of waysToOpen(work, nginx)) {
-      const order = await checkWay(browser, way, folder);
+      const order = await checkWay(browser, way);
       console.log(`Checked ${way.name} by ${((Date.now() - started) / 1000).toFixed(1)} s`);
-      if (way.name === 'nginx') await audit(way.base(ALBUM), order, folder);
+      if (way.name === 'nginx' && order.some((cell) => cell.photo === SHOWN)) {
+        await audit(way.base(ALBUM), order, folder);
+      }
     }
   });
 } finally {
