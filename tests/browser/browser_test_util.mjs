@@ -13,23 +13,38 @@ import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 import { startNginx } from './nginx.mjs';
 
+const LAUNCH = {
+  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+  headless: true,
+  args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--disable-quic'],
+};
+
 // Runs `use(browser)` with a fresh browser, and closes it and removes its
 // profile however `use` ends.
 export async function withChromium(use) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenfold-chromium-'));
   const browser = await chromium.launchPersistentContext(profile, {
-    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-    headless: true,
-    viewport: { width: 1000, height: 800 },
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--disable-quic'],
+    ...LAUNCH, viewport: { width: 1000, height: 800 },
   });
   try {
     await use(browser);
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+// Runs `use(browser)` with a fresh browser in which the test opens contexts
+// of its own (a phone's, one without JavaScript), each with an empty
+// profile; closes it however `use` ends.
+export async function withBrowser(use) {
+  const browser = await chromium.launch(LAUNCH);
+  try {
+    await use(browser);
+  } finally {
+    await browser.close();
   }
 }
 
@@ -56,7 +71,7 @@ export function checker() {
 
 // The ways to open a folder under `root`: from disk, and through `nginx`
 // serving `root`. base(dir) is the address of that folder, ending in '/'.
-function waysToOpen(root, nginx) {
+export function waysToOpen(root, nginx) {
   return [
     { name: 'file', origin: 'file://', base: (dir) => pathToFileURL(path.join(root, dir)).href + '/' },
     { name: 'nginx', origin: `${nginx.origin}/`, base: (dir) => `${nginx.origin}/${encodeURIComponent(dir)}/` },
