@@ -23,6 +23,7 @@
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import {
   axeViolations, formatNuMessage, formatScores, formatViolation, lighthouseScores, nuCheckerErrors,
 } from './audits.mjs';
@@ -32,9 +33,9 @@ import {
 import { LINK_ATTACKS } from './fixture_pictures.mjs';
 import { startNginx } from './nginx.mjs';
 
-const [cli, workArg] = process.argv.slice(2);
+const [cli, workArg, samples] = process.argv.slice(2);
 if (!cli || !workArg) {
-  console.error('usage: node photo_album_test.mjs CLI WORK_FOLDER');
+  console.error('usage: node photo_album_test.mjs CLI WORK_FOLDER [SAMPLE_FOLDER]');
   process.exit(2);
 }
 const work = path.resolve(workArg);
@@ -239,6 +240,12 @@ const overflows = ([scrollWidth, clientWidth, innerWidth]) => scrollWidth > Math
 // picture's box is where its pixels are drawn: within the IMG's box where
 // object-fit letterboxes it there (centred, as object-position is by
 // default); `fit` is the object-fit.
+// Whether a view page shows its picture's name: as its heading, or after
+// the caption that heads it.
+function namesItself(view, photo) {
+  return photo.caption === null ? view.heading === photo.name : view.meta.startsWith(photo.name);
+}
+
 async function readView(page) {
   await page.waitForFunction(() => document.querySelector('figure img')?.complete, null, { timeout: 10000 })
     .catch(() => {});
@@ -266,7 +273,8 @@ async function readView(page) {
       prev: document.querySelector('a[rel=prev]')?.href ?? null,
       next: document.querySelector('a[rel=next]')?.href ?? null,
       album: document.querySelector('#album')?.href ?? null,
-      captions: [...document.querySelectorAll('figcaption .cap')].map((p) => p.textContent),
+      heading: document.querySelector('figcaption h1')?.textContent ?? null,
+      headings: document.querySelectorAll('h1').length,
       meta: document.querySelector('figcaption .meta')?.textContent ?? '',
       time: time && { datetime: time.dateTime, text: time.textContent },
       links: [...document.querySelectorAll('figcaption .links a')].map((a) => ({ text: a.textContent, href: a.href })),
@@ -388,8 +396,8 @@ async function checkWay(browser, way) {
       const reached = await moveBy(page, () => (device.touch ? link.tap() : link.click()));
       const view = await readView(page);
       check(samePath(reached, viewBytes(cell.photo)) && view.img?.natural > 0
-        && view.meta.startsWith(cell.photo.name),
-      `${what}: its thumbnail opened ${reached}, showing ${JSON.stringify(view.meta)}, `
+        && namesItself(view, cell.photo),
+      `${what}: its thumbnail opened ${reached}, showing ${JSON.stringify([view.heading, view.meta])}, `
         + `a picture ${view.img?.natural > 0 ? 'that loaded' : 'that did not load'}`);
       await page.goBack({ waitUntil: 'load' });
     }
@@ -447,11 +455,12 @@ async function checkWay(browser, way) {
 
         if (size !== device.views[0]) continue;
         // Caption, date and links, the same in every window.
-        const expected = photo.caption === null ? [] : [photo.caption];
-        check(JSON.stringify(view.captions) === JSON.stringify(expected),
-          `${what}: captions ${JSON.stringify(view.captions)}, not ${JSON.stringify(expected)}`);
+        // The caption heads the page, the name where there is none.
+        const expected = photo.caption ?? photo.name;
+        check(view.heading === expected && view.headings === 1,
+          `${what}: headed ${JSON.stringify(view.heading)} (${view.headings} headings), not ${JSON.stringify(expected)}`);
         check(view.injected === 0, `${what}: a caption's markup made elements`);
-        check(view.meta.startsWith(photo.name), `${what}: names itself ${JSON.stringify(view.meta)}`);
+        check(namesItself(view, photo), `${what}: names itself ${JSON.stringify([view.heading, view.meta])}`);
         if (photo.date) {
           check(view.time && photo.date.datetime.test(view.time.datetime) && view.time.text === photo.date.text,
             `${what}: date ${JSON.stringify(view.time)}, not ${photo.date.text} (${photo.date.datetime})`);
@@ -589,6 +598,34 @@ async function audit(base, order, folder) {
   check(errors.length === 0, `Nu HTML Checker:\n  ${errors.map(formatNuMessage).join('\n  ')}`);
 }
 
+// The README's pictures of the album and a view page on a phone: the
+// sample pictures with a few captions and a date, as a person would make
+// them, into WORK_FOLDER as readme-album-phone.png and readme-view-phone.png.
+async function readmeScreenshots(browser) {
+  const album = path.join(work, 'readme-album');
+  fs.rmSync(album, { recursive: true, force: true });
+  fs.cpSync(samples, album, { recursive: true });
+  fs.writeFileSync(path.join(album, 'captions.txt'), [
+    'beach walk.jpg: A walk on the beach at low tide',
+    'sunrise.jpg: Sunrise over the bay',
+    '花火.jpg: Fireworks on the last night',
+    'forest.JPG: The pine wood behind the house', ''].join('\n'));
+  run('exiv2', ['-M', 'set Exif.Photo.DateTimeOriginal Ascii 2026:08:14 06:12:00',
+    '-M', 'set Exif.Photo.OffsetTimeOriginal Ascii +09:00', path.join(album, 'sunrise.jpg')]);
+  run(cli, ['--photos', '--size', '3', '--title', 'Summer 2026', '--upper-comment', 'A week by the sea',
+    '-y', '-q', album]);
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+  });
+  const page = await context.newPage();
+  for (const [file, shot] of [['DSC.htm', 'readme-album-phone.png'],
+    [`${THUMBS}sunrise.jpg.html`, 'readme-view-phone.png']]) {
+    await page.goto(pathToFileURL(path.join(album, file)).href, { waitUntil: 'load' });
+    await page.screenshot({ path: path.join(work, shot) });
+  }
+  await context.close();
+}
+
 fs.mkdirSync(work, { recursive: true });
 const folder = makeAlbum();
 console.log(`Made the album in ${((Date.now() - started) / 1000).toFixed(1)} s`);
@@ -603,6 +640,7 @@ try {
         await audit(way.base(ALBUM), order, folder);
       }
     }
+    if (samples) await readmeScreenshots(browser);
   });
 } finally {
   await nginx.stop();
