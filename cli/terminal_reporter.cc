@@ -128,8 +128,8 @@ void TerminalReporter::CaptionProblems(const std::string& path,
                                        const std::vector<CaptionLineProblem>& problems) {
   constexpr std::size_t kShown = 10;
   for (std::size_t i = 0; i < problems.size() && i < kShown; ++i)
-    PrintWarning(err_, path + ":" + std::to_string(problems[i].line) + ": " +
-                           problems[i].reason + "; the line is left out");
+    PrintWarning(err_, path + ":" + std::to_string(problems[i].line) + ": " + problems[i].reason +
+                           "; the line is left out");
   if (problems.size() > kShown)
     PrintWarning(err_, path + ": " + std::to_string(problems.size() - kShown) +
                            " more lines give no caption");

@@ -81,9 +81,8 @@ std::string NoticeText(const RenditionNotice& notice) {
       return "ignored " + std::to_string(notice.count) + " of the entries of " + notice.file +
              ": they name no file of its folder";
     case Kind::kNotOurs:
-      return std::string(WordsFor(notice.rendition).missing) + " \"" + notice.picture + "\": " +
-             notice.file +
-             " is not one this program made; it is left alone";
+      return std::string(WordsFor(notice.rendition).missing) + " \"" + notice.picture +
+             "\": " + notice.file + " is not one this program made; it is left alone";
     case Kind::kNoPicture:
       return NoThumbnailFor(notice, StatusText(notice.status));
     case Kind::kCannotDecode:

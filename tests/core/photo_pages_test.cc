@@ -61,7 +61,9 @@ class PhotoPagesTest : public ::testing::Test {
     return text;
   }
 
-  std::string View(std::size_t entry) { return ViewPageText(page_, entries_, entry, "DSC_thumbs/"); }
+  std::string View(std::size_t entry) {
+    return ViewPageText(page_, entries_, entry, "DSC_thumbs/");
+  }
 
   PageRequest page_;
   std::vector<PictureNote> notes_;
@@ -71,8 +73,10 @@ class PhotoPagesTest : public ::testing::Test {
 // Names and captions of any bytes are text on every page; the texts the
 // user typed are written as typed, as on every page the program writes.
 TEST_F(PhotoPagesTest, WhatFilesAndPicturesSayIsOnlyShown) {
-  AddPicture("<img src=x onerror=alert(1)>.jpg", {3000, 2000, "</script><script>alert(1)</script>", ""});
-  AddPicture("caf\xE9 \"q\" & a.jpg", {800, 600, "<img src=x onerror=alert(1)>", "2024-05-01T10:00:00+02:00"});
+  AddPicture("<img src=x onerror=alert(1)>.jpg",
+             {3000, 2000, "</script><script>alert(1)</script>", ""});
+  AddPicture("caf\xE9 \"q\" & a.jpg",
+             {800, 600, "<img src=x onerror=alert(1)>", "2024-05-01T10:00:00+02:00"});
   page_.Title = "<b>Summer</b>";
   page_.UpperComment = "Days <i>by</i> the sea";
   const std::string album = Album();
@@ -82,10 +86,12 @@ TEST_F(PhotoPagesTest, WhatFilesAndPicturesSayIsOnlyShown) {
   EXPECT_NE(album.find("alt=\"&lt;img src=x onerror=alert(1)&gt;\""), std::string::npos);
   EXPECT_NE(album.find("<p>caf\xEF\xBF\xBD &quot;q&quot; &amp; a.jpg</p>"), std::string::npos)
       << "a byte that is no UTF-8 is shown as U+FFFD";
-  EXPECT_NE(album.find("href=\"DSC_thumbs/caf%E9%20%22q%22%20%26%20a.jpg.html\""), std::string::npos)
+  EXPECT_NE(album.find("href=\"DSC_thumbs/caf%E9%20%22q%22%20%26%20a.jpg.html\""),
+            std::string::npos)
       << "and reached by its own byte, blanks escaped as a validator wants them";
   EXPECT_NE(album.find("<h1><b>Summer</b></h1>"), std::string::npos);
-  EXPECT_NE(album.find("<meta name=\"description\" content=\"Days by the sea\">"), std::string::npos);
+  EXPECT_NE(album.find("<meta name=\"description\" content=\"Days by the sea\">"),
+            std::string::npos);
 
   for (std::size_t entry : {0U, 1U}) {
     const std::string view = View(entry);
@@ -107,14 +113,20 @@ TEST_F(PhotoPagesTest, ViewPagesOfferTheSizesThePictureHas) {
     std::vector<RenditionKind> copies;
     const char* img;  // From "<img " to the alt.
   } cases[] = {
-      {"big.jpg", {4000, 3000, "", ""}, {RenditionKind::kScreen, RenditionKind::kLargeScreen},
+      {"big.jpg",
+       {4000, 3000, "", ""},
+       {RenditionKind::kScreen, RenditionKind::kLargeScreen},
        "src=\"big.jpg.1280.jpg\" srcset=\"big.jpg.1280.jpg 1280w, big.jpg.2560.jpg 2560w\""},
       // Blanks and commas would split the list of candidates.
-      {"mid one, two.jpg", {1500, 2000, "", ""}, {RenditionKind::kScreen},
+      {"mid one, two.jpg",
+       {1500, 2000, "", ""},
+       {RenditionKind::kScreen},
        "src=\"mid%20one%2C%20two.jpg.1280.jpg\" srcset=\"mid%20one%2C%20two.jpg.1280.jpg 960w, "
        "../mid%20one%2C%20two.jpg 1500w\""},
       {"small.png", {800, 600, "", ""}, {}, "src=\"../small.png\" width=\"800\""},
-      {"p.heic", {2000, 1000, "", ""}, {RenditionKind::kScreen, RenditionKind::kViewCopy},
+      {"p.heic",
+       {2000, 1000, "", ""},
+       {RenditionKind::kScreen, RenditionKind::kViewCopy},
        "src=\"p.heic.1280.jpg\" srcset=\"p.heic.1280.jpg 1280w, p.heic.view.jpg 2000w\""},
       {"unknown.jpg", {0, 0, "", ""}, {}, "src=\"../unknown.jpg\" alt="},
   };
@@ -132,7 +144,8 @@ TEST_F(PhotoPagesTest, ViewPagesOfferTheSizesThePictureHas) {
   for (std::size_t i = 0; i < std::size(cases); ++i)
     EXPECT_NE(View(i).find(std::string("<img fetchpriority=\"high\" ") + cases[i].img),
               std::string::npos)
-        << cases[i].name << "\n" << View(i);
+        << cases[i].name << "\n"
+        << View(i);
 }
 
 // Each view page links its neighbours (the first has no previous, the last

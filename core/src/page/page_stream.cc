@@ -28,7 +28,8 @@ constexpr std::array<bool, 256> MakeAddressEscapes(bool utf8, bool strict = fals
     escapes[static_cast<unsigned char>(byte)] = true;
   }
   if (strict) {
-    for (const char byte : std::string_view(" ,`{}|^[]'")) escapes[static_cast<unsigned char>(byte)] = true;
+    for (const char byte : std::string_view(" ,`{}|^[]'"))
+      escapes[static_cast<unsigned char>(byte)] = true;
   }
   if (!utf8) {
     for (int byte = 0x80; byte < 0x100; ++byte) escapes[static_cast<std::size_t>(byte)] = true;

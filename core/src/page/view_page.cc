@@ -250,8 +250,8 @@ void WriteFigure(PageStream& out, const PageEntry& picture, std::string_view fol
 
 }  // namespace
 
-std::string ViewPageText(const PageRequest& request, const PageEntries& entries,
-                         std::size_t entry, std::string_view folder) {
+std::string ViewPageText(const PageRequest& request, const PageEntries& entries, std::size_t entry,
+                         std::string_view folder) {
   std::string text;
   StringSink sink(&text);
   PageStream out(sink);

@@ -17,8 +17,8 @@ namespace lumenfold {
 // renditions' folder, which the album page names `folder` ("DSC_thumbs/").
 // The entries' rendition addresses are the album page's, view pages
 // included.
-std::string ViewPageText(const PageRequest& request, const PageEntries& entries,
-                         std::size_t entry, std::string_view folder);
+std::string ViewPageText(const PageRequest& request, const PageEntries& entries, std::size_t entry,
+                         std::string_view folder);
 
 }  // namespace lumenfold
 

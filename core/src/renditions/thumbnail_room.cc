@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "lumenfold/name_rules.h"
+#include "page/entry_order.h"
+#include "page/view_page.h"
 #include "renditions/parallel_run.h"
 #include "renditions/rendition_kinds.h"
 #include "renditions/thumbnail_plan.h"
 #include "renditions/thumbnail_record.h"
-#include "page/entry_order.h"
-#include "page/view_page.h"
 
 namespace lumenfold {
 namespace {
@@ -128,7 +128,7 @@ class ThumbnailRoom::Impl {
   std::array<std::string, kRenditionKindCount> recipes_;
   std::unique_ptr<Folder> folder_;  // Open, and locked, while it is used.
   ThumbnailRecord record_;
-  RecordedNotes notes_;             // What was read of the pictures.
+  RecordedNotes notes_;                  // What was read of the pictures.
   std::vector<PathInfo> pictures_info_;  // By entry: what each picture's name leads to.
   std::vector<Status> picture_looks_;    // By entry: why it leads to no file, if so.
   std::set<std::string_view> refused_;   // Pictures whose header was refused: no renditions.
@@ -347,8 +347,8 @@ bool ThumbnailRoom::Impl::Note(PageEntries& entries) {
     }
     reading.done.store(true, std::memory_order_release);
   };
-  RunInParallel(unread.size(), threads_, work, [](std::size_t) {}, 200,
-                [this] { maker_->EndThread(); });
+  RunInParallel(
+      unread.size(), threads_, work, [](std::size_t) {}, 200, [this] { maker_->EndThread(); });
   for (std::size_t i = 0; i < unread.size(); ++i) {
     const std::size_t entry = unread[i];
     if (readings[i].read) {
@@ -553,8 +553,8 @@ void ThumbnailRoom::Impl::WriteViewPages(const PageRequest& page, PageEntries& e
     if (!folder_->Look(file, &there).ok()) there.kind = FileKind::kOther;
     const bool ours = record_.count(file) != 0 || there.kind == FileKind::kMissing;
     if (!ours) {
-      RenditionNotice notice = NoticeOf(RenditionNotice::Kind::kNotOurs,
-                                        std::string(entries[entry].name));
+      RenditionNotice notice =
+          NoticeOf(RenditionNotice::Kind::kNotOurs, std::string(entries[entry].name));
       notice.rendition = RenditionKind::kViewPage;
       notice.file = address_ + file;
       reporter_.Notice(notice);
