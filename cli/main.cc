@@ -1,4 +1,7 @@
 // lumenfold-cli: the album page of a folder, without the window.
+#include <pwd.h>
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +57,16 @@ int ExitCode(AlbumOutcome outcome) {
   return 1;
 }
 
+// "acting as alice, the album's owner": root became the user whose album it
+// is, so that a later "Permission denied" has its explanation.
+std::string ActingAs() {
+  const uid_t user = geteuid();
+  const passwd* entry = getpwuid(user);
+  const std::string name =
+      entry != nullptr ? std::string(entry->pw_name) : "user " + std::to_string(user);
+  return "acting as " + name + ", the album's owner";
+}
+
 // The folder's own name, as a photo album's title when none is typed:
 // "." names the folder it is run in.
 std::string AlbumNameOf(const std::string& folder) {
@@ -72,11 +85,19 @@ int Run(CliOptions options) {
   request.page_path =
       OutputPathFor(options.output.value_or(request.folder + std::string(kDefaultPageName)),
                     options.html ? kHtmlSaveFilter : kHtmSaveFilter);
+  // A page's name always ends in .htm or .html: said when that changed the
+  // name given, so that nobody looks for a file that was never written.
+  if (options.output && request.page_path != *options.output && !options.quiet)
+    PrintMessage(stderr, "the page is " + request.page_path + ": its name ends in " +
+                             (options.html ? ".html" : ".htm (.html with --html)"));
+  const uid_t was = getuid();
   if (std::string reason;
       !ActAsOwnerOf(std::string(FolderPart(request.page_path)), request.folder, &reason)) {
     PrintMessage(stderr, "cannot act as the owner of the album: " + reason);
     return 1;
   }
+  if (getuid() != was && !options.quiet) PrintMessage(stderr, ActingAs());
+
   // With photos, the first filter takes every picture the page then shows.
   request.scan = options.photos && options.filter_index == 1 ? &PhotoScanFilter()
                                                              : &ScanFilterFor(options.filter_index);

@@ -151,6 +151,16 @@ void TerminalReporter::ProgressEnd() { progress_.Clear(); }
 
 bool TerminalReporter::StopRequested() { return StopOnSignal::Requested(); }
 
+// Said even with --quiet: the run ends by the signal, and the user should
+// know that what it finished is not lost.
+void TerminalReporter::Stopped(const RenditionCounts& counts) {
+  const RenditionTally& thumbnails = counts[RenditionKind::kThumbnail];
+  const std::size_t kept = thumbnails.made + thumbnails.kept;
+  PrintMessage(err_, "interrupted: " + std::to_string(kept) +
+                         (kept == 1 ? " thumbnail" : " thumbnails") +
+                         " kept; run again to finish");
+}
+
 // What a text that is not UTF-8 does to the page: on a page read as UTF-8,
 // where only names can be such, it shows U+FFFD; on any other, browsers
 // guess the encoding.

@@ -34,6 +34,7 @@ class TerminalReporter final : public AlbumReporter {
   void Progress(std::size_t done, std::size_t total) override;
   void ProgressEnd() override;
   bool StopRequested() override;
+  void Stopped(const RenditionCounts& counts) override;
   // Unless quiet: what the page's encoding does to its texts, and the summary.
   void Finished(const AlbumSummary& summary) override;
 

@@ -223,6 +223,14 @@ TEST_F(CliTest, OutputNameAndExtension) {
     EXPECT_EQ(run.err, "") << c.written;
     EXPECT_TRUE(std::filesystem::exists(dir_ / c.written)) << c.written;
   }
+  // Without -q, a name the extension changed is told of.
+  const CliRun told = RunCli({"-y", "-o", "notes/index.html", "."}, RunningIn(Folder()));
+  EXPECT_EQ(told.status, 1) << "no notes/ folder";
+  EXPECT_EQ(told.err.rfind("lumenfold-cli: the page is notes/index.htm: its name ends in .htm "
+                           "(.html with --html)\n",
+                           0),
+            0U)
+      << told.err;
   // The page in the folder leaves itself out of the page.
   EXPECT_EQ(ReadFile(dir_ / "my.htm").find("DSC.htm"), std::string::npos);
 }

@@ -284,6 +284,7 @@ class ThrowawayUser {
 
   bool exists() const { return uid_ != 0; }
   uid_t uid() const { return uid_; }
+  const std::string& name() const { return name_; }
   gid_t gid() const { return gid_; }
 
   // Does `act` in a child process that is this user and no one else.
@@ -792,7 +793,12 @@ TEST_F(HostileAlbumTest, AFolderOfRootsReachedThroughTheOwnersLinkIsNotWritten) 
 TEST_F(HostileAlbumTest, EverythingTheRunMakesIsTheOwners) {
   Picture("a.jpg");
   Picture("b.jpg");
-  ASSERT_EQ(Run().status, 0);
+  const CliRun run = Run();
+  ASSERT_EQ(run.status, 0);
+  // Said, so that a later "Permission denied" has its explanation.
+  EXPECT_EQ(run.err.rfind("lumenfold-cli: acting as " + owner_.name() + ", the album's owner\n", 0),
+            0U)
+      << run.err;
   ASSERT_TRUE(fs::exists(Thumb(".lumenfold-thumbs")));
   ASSERT_TRUE(fs::exists(Thumb("b.jpg.jpg")));
   for (const auto& entry : fs::recursive_directory_iterator(album_)) {
@@ -927,6 +933,11 @@ TEST_F(HostileAlbumTest, AStoppedRunKeepsWhatItFinished) {
       finished[file] = ModifiedNs(Thumb(file));
     }
     EXPECT_LT(finished.size(), 40U);
+    EXPECT_NE(stopped.err.find("interrupted: " + std::to_string(finished.size()) +
+                               (finished.size() == 1 ? " thumbnail" : " thumbnails") +
+                               " kept; run again to finish"),
+              std::string::npos)
+        << stopped.err;
 
     const CliRun rest = RunWriting(mode);
     EXPECT_EQ(rest.status, 0) << rest.err;

@@ -119,6 +119,10 @@ class AlbumReporter {
   // and recorded, no other is begun, and no page is written.
   virtual bool StopRequested() { return false; }
 
+  // The user asked to stop: the renditions made so far (`counts`) are kept
+  // and recorded, and no page was written.
+  virtual void Stopped(const RenditionCounts& counts) { (void)counts; }
+
   // The page is in place and what went stale is removed.
   virtual void Finished(const AlbumSummary& summary) { (void)summary; }
 };

@@ -153,7 +153,10 @@ AlbumOutcome BuildAlbum(AlbumRequest request, FileSystem& fs, AlbumReporter& rep
     }
     if (page.PhotoAlbum) ReadCaptions(fs, request, entries, reporter, page);
     room.emplace(fs, request.folder, request.page_path, reporter, request.maker, request.threads);
-    if (!MakeRenditions(request, entries, *room)) return AlbumOutcome::kStopped;
+    if (!MakeRenditions(request, entries, *room)) {
+      reporter.Stopped(room->counts());
+      return AlbumOutcome::kStopped;
+    }
   }
   const GenerateResult written =
       GeneratePage(request.page_path, page, entries, reporter, *date, fs, ask);
