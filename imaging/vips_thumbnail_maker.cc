@@ -335,6 +335,30 @@ std::vector<VImage> FittedAll(const VImage& shared, const std::vector<ThumbnailS
   return fitted;
 }
 
+// Whether a file whose loader is `loader` is refused for `style`: then
+// `problem` says which formats it may be.
+bool Refused(const ThumbnailStyle& style, std::string_view loader, PictureProblem* problem) {
+  if (Reads(style, loader)) return false;
+  problem->kind = PictureProblem::Kind::kCannotDecode;
+  problem->detail = ReadableFormats(style);
+  vips_error_clear();
+  return true;
+}
+
+// A picture libvips failed on: its one line on it. Always false.
+bool Undecodable(const vips::VError& error, PictureProblem* problem) {
+  problem->kind = PictureProblem::Kind::kCannotDecode;
+  problem->detail = FirstLine(error.what());
+  vips_error_clear();
+  return false;
+}
+
+std::string BytesOf(const Blob& blob) {
+  std::size_t size = 0;
+  const void* data = vips_blob_get(blob.get(), &size);
+  return {static_cast<const char*>(data), size};
+}
+
 class VipsThumbnailMaker final : public ThumbnailMaker {
  public:
   bool Inspect(InputFile& picture, PictureSet reads, PictureNote* note,
@@ -344,12 +368,7 @@ class VipsThumbnailMaker final : public ThumbnailMaker {
       const std::string_view loader = LoaderOf(source);
       ThumbnailStyle style;
       style.reads = reads;
-      if (!Reads(style, loader)) {
-        problem->kind = PictureProblem::Kind::kCannotDecode;
-        problem->detail = ReadableFormats(style);
-        vips_error_clear();
-        return false;
-      }
+      if (Refused(style, loader, problem)) return false;
       const VImage header = VImage::new_from_source(
           source, "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
       problem->width = static_cast<std::uint64_t>(header.width());
@@ -365,10 +384,7 @@ class VipsThumbnailMaker final : public ThumbnailMaker {
       note->date_taken = metadata.date_taken;
       return true;
     } catch (const vips::VError& error) {
-      problem->kind = PictureProblem::Kind::kCannotDecode;
-      problem->detail = FirstLine(error.what());
-      vips_error_clear();
-      return false;
+      return Undecodable(error, problem);
     }
   }
 
@@ -378,12 +394,7 @@ class VipsThumbnailMaker final : public ThumbnailMaker {
       const vips::VSource source = SourceOf(picture);
       const std::string_view loader = LoaderOf(source);
       if (styles.empty()) return true;
-      if (!Reads(styles.front(), loader)) {
-        problem->kind = PictureProblem::Kind::kCannotDecode;
-        problem->detail = ReadableFormats(styles.front());
-        vips_error_clear();
-        return false;
-      }
+      if (Refused(styles.front(), loader, problem)) return false;
       std::uint64_t cost = 0;
       if (!Fits(source, loader, std::nullopt, problem, &cost)) return false;
       const std::pair<int, int> box = CommonBox(styles);
@@ -398,18 +409,12 @@ class VipsThumbnailMaker final : public ThumbnailMaker {
       bytes->clear();
       for (std::size_t i = 0; i < styles.size(); ++i) {
         const ThumbnailStyle& style = styles[i];
-        const Blob encoded =
-            Encoded(style.boxed ? Boxed(fitted[i], style) : Opaque(fitted[i], style), style);
-        std::size_t size = 0;
-        const void* data = vips_blob_get(encoded.get(), &size);
-        bytes->emplace_back(static_cast<const char*>(data), size);
+        bytes->push_back(BytesOf(
+            Encoded(style.boxed ? Boxed(fitted[i], style) : Opaque(fitted[i], style), style)));
       }
       return true;
     } catch (const vips::VError& error) {
-      problem->kind = PictureProblem::Kind::kCannotDecode;
-      problem->detail = FirstLine(error.what());
-      vips_error_clear();
-      return false;
+      return Undecodable(error, problem);
     }
   }
 
@@ -418,28 +423,16 @@ class VipsThumbnailMaker final : public ThumbnailMaker {
     try {
       const vips::VSource source = SourceOf(picture);
       const std::string_view loader = LoaderOf(source);
-      if (!Reads(style, loader)) {
-        problem->kind = PictureProblem::Kind::kCannotDecode;
-        problem->detail = ReadableFormats(style);
-        vips_error_clear();
-        return false;
-      }
+      if (Refused(style, loader, problem)) return false;
       std::uint64_t cost = 0;
       const std::optional<VImage> embedded = EmbeddedThumbnail(source, loader, style);
       if (!Fits(source, loader, embedded, problem, &cost)) return false;
       const GatePass pass(gate_, cost);
-      const Blob encoded = style.boxed
-                               ? Encoded(Boxed(Fitted(source, embedded, style), style), style)
-                               : Encoded(Opaque(Viewed(source, style), style), style);
-      std::size_t size = 0;
-      const void* data = vips_blob_get(encoded.get(), &size);
-      bytes->assign(static_cast<const char*>(data), size);
+      *bytes = BytesOf(style.boxed ? Encoded(Boxed(Fitted(source, embedded, style), style), style)
+                                   : Encoded(Opaque(Viewed(source, style), style), style));
       return true;
     } catch (const vips::VError& error) {
-      problem->kind = PictureProblem::Kind::kCannotDecode;
-      problem->detail = FirstLine(error.what());
-      vips_error_clear();
-      return false;
+      return Undecodable(error, problem);
     }
   }
 

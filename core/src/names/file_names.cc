@@ -6,6 +6,7 @@
 
 #include "lumenfold/name_rules.h"
 #include "names/ascii.h"
+#include "names/fnv1a.h"
 #include "names/percent_escape.h"
 
 namespace lumenfold {
@@ -74,15 +75,6 @@ constexpr std::size_t kLongestFileName = 255;
 
 // Leaves room for the suffix within the 255 bytes a file name may hold.
 constexpr std::size_t kLongestKeptName = 240;
-
-std::uint64_t Fnv1a(std::string_view bytes) {
-  std::uint64_t hash = 0xcbf29ce484222325ULL;
-  for (const char byte : bytes) {
-    hash ^= static_cast<unsigned char>(byte);
-    hash *= 0x100000001b3ULL;
-  }
-  return hash;
-}
 
 }  // namespace
 

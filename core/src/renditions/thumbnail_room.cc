@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lumenfold/name_rules.h"
+#include "names/fnv1a.h"
 #include "page/entry_order.h"
 #include "page/view_page.h"
 #include "renditions/parallel_run.h"
@@ -43,21 +44,11 @@ struct Task {
   std::atomic<bool> done{false};
 };
 
-// FNV-1a: tells a view page's text from another's.
-std::uint64_t TextHash(std::string_view text) {
-  std::uint64_t hash = 0xcbf29ce484222325ULL;
-  for (const char byte : text) {
-    hash ^= static_cast<unsigned char>(byte);
-    hash *= 0x100000001b3ULL;
-  }
-  return hash;
-}
-
 // What a view page of `text` was made from: the text itself.
 std::string PageStamp(std::string_view text) {
   char stamp[64];
   std::snprintf(stamp, sizeof stamp, "page %016llx %zu",
-                static_cast<unsigned long long>(TextHash(text)), text.size());
+                static_cast<unsigned long long>(Fnv1a(text)), text.size());
   return stamp;
 }
 
