@@ -32,6 +32,7 @@ struct CaptionLineProblem {
   std::size_t line = 0;  // 1-based.
   Kind kind = Kind::kNotUtf8;
   std::string reason;  // In words, for the front end to show after the line's number.
+  std::size_t first_line = 0;  // kCaptionedTwice: the earlier line, which stands.
 
   bool operator==(const CaptionLineProblem&) const = default;
 };

@@ -75,9 +75,11 @@ CaptionsFile ParseCaptionsFile(std::string_view text,
     const std::string_view name = line.substr(0, *name_end);
     const auto [first, is_new] = captioned_on.try_emplace(std::string(name), number);
     if (!is_new) {
-      file.problems.push_back(Problem(
+      CaptionLineProblem twice = Problem(
           number, Kind::kCaptionedTwice,
-          "the picture has a caption on line " + std::to_string(first->second) + " already"));
+          "the picture has a caption on line " + std::to_string(first->second) + " already");
+      twice.first_line = first->second;
+      file.problems.push_back(std::move(twice));
       continue;
     }
     std::string caption = CleanCaption(line.substr(*name_end + 1));
