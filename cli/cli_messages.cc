@@ -1,6 +1,7 @@
 #include "cli_messages.h"
 
 #include "terminal_text.h"
+#include "translation.h"
 
 namespace lumenfold::cli {
 
@@ -13,7 +14,7 @@ void PrintMessage(std::FILE* out, std::string_view text) {
 }
 
 void PrintWarning(std::FILE* out, std::string_view text) {
-  PrintMessage(out, "warning: " + std::string(text));
+  PrintMessage(out, Fill(Tr("warning: %s"), {text}));
 }
 
 void PrintQuestion(std::FILE* out, std::string_view question) {

@@ -11,9 +11,11 @@
 #include "lumenfold/generate.h"
 #include "lumenfold/name_rules.h"
 #include "cli_messages.h"
+#include "help_text.h"
 #include "language_tag.h"
 #include "option_suggestion.h"
 #include "standard_output.h"
+#include "translation.h"
 
 namespace lumenfold::cli {
 namespace {
@@ -62,23 +64,77 @@ std::vector<std::string> LongOptionNames(const CLI::App& app) {
   return names;
 }
 
+// The parts of `text` when it has the shape of `english` ("%s requires
+// %s"): each "%s" but the last ends where the words after it are first
+// found, the last where the words after it end the text.
+std::optional<std::vector<std::string_view>> PartsOf(std::string_view text,
+                                                     std::string_view english) {
+  std::vector<std::string_view> parts;
+  for (;;) {
+    const std::size_t hole = english.find("%s");
+    if (hole == std::string_view::npos)
+      return text == english ? std::optional(parts) : std::nullopt;
+    if (text.substr(0, hole) != english.substr(0, hole)) return std::nullopt;
+    text.remove_prefix(hole);
+    english.remove_prefix(hole + 2);
+    const std::size_t next = english.find("%s");
+    const std::string_view literal = english.substr(0, next);
+    std::size_t end = std::string_view::npos;
+    if (next == std::string_view::npos) {
+      if (text.size() >= literal.size() && text.substr(text.size() - literal.size()) == literal)
+        end = text.size() - literal.size();
+    } else if (!literal.empty()) {
+      end = text.find(literal);
+    }
+    if (end == std::string_view::npos) return std::nullopt;
+    parts.push_back(text.substr(0, end));
+    text.remove_prefix(end);
+  }
+}
+
+// CLI11's own texts in the user's language. Each is taken apart by the
+// shape of CLI11's English and put together in the translation's; a text of
+// another shape (a CLI11 that words it otherwise) is shown as it is.
+std::string CliErrorText(const CLI::Error& error) {
+  const std::string what = error.what();
+  // With no plural, the text has no count in it.
+  const PluralText shapes[] = {
+      // TRANSLATORS: the argument is FOLDER, which stays as it is.
+      {N_("%s is required"), nullptr},
+      // TRANSLATORS: an option given no value: the option, how many values
+      // it takes, and what they are (TEXT, or the words it takes).
+      {N_("%s: %s required %s missing"), nullptr},
+      // TRANSLATORS: the option, the word given, and the words it takes.
+      {N_("%s: %s not in {%s}"), nullptr},
+      // TRANSLATORS: an option that makes sense only with the other.
+      {N_("%s requires %s"), nullptr},
+      NN_("The following argument was not expected: %s",
+          "The following arguments were not expected: %s"),
+  };
+  for (const PluralText& shape : shapes) {
+    for (const char* english : {shape.one, shape.many}) {
+      if (english == nullptr) continue;
+      const auto parts = PartsOf(what, english);
+      if (!parts) continue;
+      const std::string format = shape.many == nullptr
+                                     ? Tr(english)
+                                     : TrN(shape.one, shape.many, english == shape.many ? 2 : 1);
+      return Fill(format, *parts);
+    }
+  }
+  return what;
+}
+
 // "unknown option --colr; did you mean --colour?": the option is what went
 // wrong, more than the words it left over (CLI11 lists those, backwards).
 std::string ExtrasText(const CLI::App& app, const CLI::Error& error,
                        const std::vector<std::string>& args) {
   const std::string option = UnknownOption(app, args);
-  if (option.empty()) return error.what();
-  std::string text = "unknown option " + option.substr(0, option.find('='));
+  if (option.empty()) return CliErrorText(error);
+  const std::string unknown = option.substr(0, option.find('='));
   const std::string meant = ClosestOption(option, LongOptionNames(app));
-  if (!meant.empty()) text += "; did you mean " + meant + "?";
-  return text;
-}
-
-std::string UsageLine(const CLI::App& app) {
-  const std::string help = app.help();
-  const std::size_t start = help.find("Usage: ");
-  if (start == std::string::npos) return {};
-  return help.substr(start, help.find('\n', start) + 1 - start);
+  if (meant.empty()) return Fill(Tr("unknown option %s"), {unknown});
+  return Fill(Tr("unknown option %s; did you mean %s?"), {unknown, meant});
 }
 
 // CLI11 quotes arguments in its errors as they were typed: shown like the
@@ -86,16 +142,17 @@ std::string UsageLine(const CLI::App& app) {
 // FOLDER is most often a first try, so the usage line follows.
 std::string FailureMessage(const CLI::App& app, const CLI::Error& error,
                            const std::vector<std::string>& args) {
-  if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
-    return MessageLine(ExtrasText(app, error, args)) + "Run with --help for more information.\n";
-  }
+  const std::string more = Tr("Run with --help for more information.") + "\n";
+  if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr)
+    return MessageLine(ExtrasText(app, error, args)) + more;
   const std::string usage =
-      dynamic_cast<const CLI::RequiredError*>(&error) != nullptr ? UsageLine(app) : "";
-  return MessageLine(error.what()) + usage + "Run with --help for more information.\n";
+      dynamic_cast<const CLI::RequiredError*>(&error) != nullptr ? UsageLine() + "\n" : "";
+  return MessageLine(CliErrorText(error)) + usage + more;
 }
 
-// Help and the version go to standard output, checked; errors to standard
-// error. Returns the exit code.
+// Help (one screen of our own, in the user's language) and the version go
+// to standard output, checked; errors to standard error. Returns the exit
+// code.
 int ExitWith(const CLI::App& app, const CLI::ParseError& error) {
   std::ostringstream out;
   std::ostringstream err;
@@ -103,9 +160,10 @@ int ExitWith(const CLI::App& app, const CLI::ParseError& error) {
   std::fputs(err.str().c_str(), stderr);
   if (code != 0) return code;
   CheckedOutput output(stdout);
-  output.Write(out.str());
   const bool version = dynamic_cast<const CLI::CallForVersion*>(&error) != nullptr;
-  return output.Finish(version ? "the version" : "the help");
+  output.Write(version ? out.str() : HelpText());
+  return output.Finish(version ? Tr("cannot write the version to standard output: %s")
+                               : Tr("cannot write the help to standard output: %s"));
 }
 
 // "" or "dir/" would give a page called ".htm" in some folder, and "." or
@@ -160,8 +218,9 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, int* exit_code
       app.add_option("--lang", language,
                      "With --photos: the page's language, as a BCP 47 tag (default: the locale's)")
           ->check([](const std::string& tag) {
-            return IsLanguageTag(tag) ? std::string()
-                                      : "\"" + tag + "\" is no language tag such as en or ja-JP";
+            return IsLanguageTag(tag)
+                       ? std::string()
+                       : Fill(Tr("\"%s\" is no language tag such as en or ja-JP"), {tag});
           });
   int order = 0;
   CLI::Option* order_option =
@@ -170,19 +229,19 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, int* exit_code
   try {
     app.parse(argc, argv);
     if (order_option->count() > 0 && !options.photos)
-      throw CLI::ValidationError("--order", "needs --photos");
+      throw CLI::ValidationError("--order", Tr("needs --photos"));
     if (lang_option->count() > 0 && !options.photos)
-      throw CLI::ValidationError("--lang", "needs --photos");
+      throw CLI::ValidationError("--lang", Tr("needs --photos"));
     if (options.photos) options.thumbnails = true;
     if (options.thumbnails && ColumnsFor(page.SizeIndex) == 1)
       throw CLI::ValidationError(options.photos ? "--photos" : "--thumbnails",
-                                 "needs --size 2, 3 or 4, not full");
+                                 Tr("needs --size 2, 3 or 4, not full"));
   } catch (const CLI::ParseError& e) {
     *exit_code = ExitWith(app, e);
     return std::nullopt;
   }
   if (options.output && NamesNoFile(*options.output)) {
-    PrintMessage(stderr, "--output \"" + *options.output + "\" names no file");
+    PrintMessage(stderr, Fill(Tr("--output \"%s\" names no file"), {*options.output}));
     *exit_code = 2;
     return std::nullopt;
   }

@@ -20,6 +20,7 @@
 #include "standard_output.h"
 #include "terminal_reporter.h"
 #include "thumbnail_module.h"
+#include "translation.h"
 
 namespace lumenfold::cli {
 namespace {
@@ -38,7 +39,7 @@ int PrintList(const ScanResult& scan, char end) {
     out.Write(name);
     out.Write(std::string_view(&end, 1));
   }
-  return out.Finish("the list");
+  return out.Finish(Tr("cannot write the list to standard output: %s"));
 }
 
 int ExitCode(AlbumOutcome outcome) {
@@ -63,8 +64,8 @@ std::string ActingAs() {
   const uid_t user = geteuid();
   const passwd* entry = getpwuid(user);
   const std::string name =
-      entry != nullptr ? std::string(entry->pw_name) : "user " + std::to_string(user);
-  return "acting as " + name + ", the album's owner";
+      entry != nullptr ? std::string(entry->pw_name) : Fill(Tr("user %s"), {std::to_string(user)});
+  return Fill(Tr("acting as %s, the album's owner"), {name});
 }
 
 // The folder's own name, as a photo album's title when none is typed:
@@ -88,12 +89,14 @@ int Run(CliOptions options) {
   // A page's name always ends in .htm or .html: said when that changed the
   // name given, so that nobody looks for a file that was never written.
   if (options.output && request.page_path != *options.output && !options.quiet)
-    PrintMessage(stderr, "the page is " + request.page_path + ": its name ends in " +
-                             (options.html ? ".html" : ".htm (.html with --html)"));
+    PrintMessage(stderr, Fill(options.html ? Tr("the page is %s: its name ends in .html")
+                                           : Tr("the page is %s: its name ends in .htm (.html "
+                                                "with --html)"),
+                              {request.page_path}));
   const uid_t was = getuid();
   if (std::string reason;
       !ActAsOwnerOf(std::string(FolderPart(request.page_path)), request.folder, &reason)) {
-    PrintMessage(stderr, "cannot act as the owner of the album: " + reason);
+    PrintMessage(stderr, Fill(Tr("cannot act as the owner of the album: %s"), {reason}));
     return 1;
   }
   if (getuid() != was && !options.quiet) PrintMessage(stderr, ActingAs());
@@ -127,6 +130,7 @@ int Run(CliOptions options) {
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
+  lumenfold::cli::StartTranslation();
   int exit_code = 0;
   auto options = lumenfold::cli::ParseCommandLine(argc, argv, &exit_code);
   if (!options) return exit_code;

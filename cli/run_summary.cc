@@ -2,16 +2,15 @@
 
 #include <initializer_list>
 
+#include "translation.h"
+
 namespace lumenfold::cli {
 namespace {
 
-std::string Count(std::size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 std::string Made(const RenditionTally& tally) {
-  return std::to_string(tally.made) + " made, " + std::to_string(tally.kept) + " kept, " +
-         std::to_string(tally.removed) + " removed";
+  // TRANSLATORS: how many files this run made, found up to date, removed.
+  return Fill(Tr("%s made, %s kept, %s removed"),
+              {Number(tally.made), Number(tally.kept), Number(tally.removed)});
 }
 
 // The renditions of several kinds, told as one.
@@ -28,18 +27,21 @@ RenditionTally Sum(const RenditionCounts& counts, std::initializer_list<Renditio
 }  // namespace
 
 std::string SummaryText(const AlbumSummary& summary) {
-  std::string text = "wrote " + summary.page_path + ": " +
-                     Count(summary.pictures, "picture", "pictures") + ", " +
-                     Count(summary.other_entries, "other entry", "other entries");
+  const std::string pictures =
+      Fill(TrN("%s picture", "%s pictures", summary.pictures), {Number(summary.pictures)});
+  const std::string others = Fill(TrN("%s other entry", "%s other entries", summary.other_entries),
+                                  {Number(summary.other_entries)});
+  // TRANSLATORS: the page, its pictures ("48 pictures") and its other entries.
+  std::string text = Fill(Tr("wrote %s: %s, %s"), {summary.page_path, pictures, others});
   if (const auto& counts = summary.renditions) {
-    text += "; thumbnails: " +
-            Made(Sum(*counts, {RenditionKind::kThumbnail, RenditionKind::kSmallThumbnail}));
+    text += Fill(Tr("; thumbnails: %s"),
+                 {Made(Sum(*counts, {RenditionKind::kThumbnail, RenditionKind::kSmallThumbnail}))});
     const RenditionTally copies = Sum(
         *counts, {RenditionKind::kViewCopy, RenditionKind::kScreen, RenditionKind::kLargeScreen});
-    if (copies != RenditionTally{}) text += "; JPEG copies: " + Made(copies);
+    if (copies != RenditionTally{}) text += Fill(Tr("; JPEG copies: %s"), {Made(copies)});
     if (const RenditionTally& pages = (*counts)[RenditionKind::kViewPage];
         pages != RenditionTally{})
-      text += "; view pages: " + Made(pages);
+      text += Fill(Tr("; view pages: %s"), {Made(pages)});
   }
   return text;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cli_messages.h"
+#include "translation.h"
 
 namespace lumenfold::cli {
 
@@ -14,14 +15,13 @@ void CheckedOutput::Write(std::string_view bytes) {
     error_ = errno != 0 ? errno : EIO;
 }
 
-int CheckedOutput::Finish(std::string_view what) {
+int CheckedOutput::Finish(std::string_view failure) {
   if (error_ == 0) {
     errno = 0;
     if (std::fflush(out_) != 0 || std::ferror(out_)) error_ = errno != 0 ? errno : EIO;
   }
   if (error_ == 0) return 0;
-  PrintMessage(stderr, "cannot write " + std::string(what) +
-                           " to standard output: " + std::strerror(error_));
+  PrintMessage(stderr, Fill(failure, {std::strerror(error_)}));
   return 1;
 }
 

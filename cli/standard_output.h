@@ -17,8 +17,9 @@ class CheckedOutput {
   // Writes `bytes`; nothing more once a write has failed.
   void Write(std::string_view bytes);
   // Flushes, then returns 0 when every byte was written; otherwise says
-  // that `what` ("the list") could not be written, and why, and returns 1.
-  int Finish(std::string_view what);
+  // `failure` ("cannot write the list to standard output: %s") with the
+  // reason, and returns 1.
+  int Finish(std::string_view failure);
 
  private:
   std::FILE* out_;

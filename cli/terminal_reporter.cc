@@ -1,5 +1,7 @@
 #include "terminal_reporter.h"
 
+#include <langinfo.h>
+#include <regex.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,12 +11,58 @@
 #include "lumenfold/system_date.h"
 #include "run_summary.h"
 #include "thumbnails/notice_text.h"
+#include "translation.h"
 
 namespace lumenfold::cli {
 namespace {
 
+// Whether the whole of `answer` matches the extended regular expression
+// `pattern` (the locale's, anchored at the start as rpmatch() takes it).
+bool WhollyMatches(const std::string& answer, const char* pattern) {
+  if (pattern == nullptr || *pattern == '\0') return false;
+  regex_t regex;
+  if (regcomp(&regex, pattern, REG_EXTENDED) != 0) return false;
+  regmatch_t match;
+  const bool matched = regexec(&regex, answer.c_str(), 1, &match, 0) == 0 && match.rm_so == 0 &&
+                       static_cast<std::size_t>(match.rm_eo) == answer.size();
+  regfree(&regex);
+  return matched;
+}
+
+// English yes always, as scripts type it; the word the question's language
+// uses ("はい"); and whatever the locale's YESEXPR takes, as rpmatch() does,
+// but only as the whole answer, so that "yellow" is no yes.
 bool IsYes(const std::string& answer) {
-  return answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes" || answer == "YES";
+  if (answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes" || answer == "YES")
+    return true;
+  // TRANSLATORS: the word that answers the overwrite question with yes.
+  if (!answer.empty() && answer == Tr("yes")) return true;
+  return WhollyMatches(answer, nl_langinfo(YESEXPR));
+}
+
+// The texts the page inserts, as the core names them.
+std::string TextName(std::string_view what) {
+  if (what == "title") return Tr("title");
+  if (what == "wallpaper") return Tr("wallpaper");
+  if (what == "upper comment") return Tr("upper comment");
+  if (what == "lower comment") return Tr("lower comment");
+  if (what == "date") return Tr("date");
+  if (what == "name") return Tr("name");
+  return std::string(what);
+}
+
+std::string LineProblemText(const CaptionLineProblem& problem) {
+  using Kind = CaptionLineProblem::Kind;
+  switch (problem.kind) {
+    case Kind::kNotUtf8:
+      return Tr("not UTF-8");
+    case Kind::kNoPictureName:
+      return Tr("no picture's name followed by \": \"");
+    case Kind::kCaptionedTwice:
+      return Fill(Tr("the picture has a caption on line %s already"),
+                  {std::to_string(problem.first_line)});
+  }
+  return problem.reason;
 }
 
 std::string ReadLine(std::FILE* in) {
@@ -38,61 +86,60 @@ TerminalReporter::TerminalReporter(bool quiet, std::string folder, std::string p
 // fraction of its pictures that looks whole: nothing is written then.
 void TerminalReporter::ScanFailed(const Status& status) {
   if (status.op() == Status::Op::kReadFolder) {
-    PrintMessage(err_, "reading " + folder_ + " failed part way: " + status.reason() +
-                           "; nothing was written");
+    PrintMessage(err_, Fill(Tr("reading %s failed part way: %s; nothing was written"),
+                            {folder_, status.reason()}));
   } else {
-    PrintMessage(err_, "cannot read " + folder_ + ": " + status.reason());
+    PrintMessage(err_, Fill(Tr("cannot read %s: %s"), {folder_, status.reason()}));
   }
 }
 
 void TerminalReporter::DateRefused() {
   const char* value = std::getenv(kSourceDateEpoch);
-  PrintMessage(err_, std::string("--stamp-date: ") + kSourceDateEpoch + " \"" +
-                         (value != nullptr ? value : "") +
-                         "\" is not a whole number of seconds giving a year from 1970 to 9999");
+  PrintMessage(err_, Fill(Tr("--stamp-date: %s \"%s\" is not a whole number of seconds giving a "
+                             "year from 1970 to 9999"),
+                          {kSourceDateEpoch, value != nullptr ? value : ""}));
 }
 
 // Said before anything is written, and before any question, so that the
 // answer knows.
 void TerminalReporter::PageElsewhere() {
   if (quiet_) return;
-  PrintWarning(err_, "the page " + path_ + " is outside " + folder_ +
-                         ": its links name files of the page's own folder, so they miss the "
-                         "pictures of " +
-                         folder_);
+  PrintWarning(err_, Fill(Tr("the page %1$s is outside %2$s: its links name files of the page's "
+                             "own folder, so they miss the pictures of %2$s"),
+                          {path_, folder_}));
 }
 
 bool TerminalReporter::ConfirmOverwrite(const std::string& path) {
   if (!interactive_ || !isatty(fileno(in_))) {
-    PrintMessage(err_, path + " exists; kept it (use --yes to replace it)");
+    PrintMessage(err_, Fill(Tr("%s exists; kept it (use --yes to replace it)"), {path}));
     return false;
   }
-  PrintQuestion(err_, path + " exists. Overwrite it? [y/N]");
+  PrintQuestion(err_, Fill(Tr("%s exists. Overwrite it? [y/N]"), {path}));
   if (IsYes(ReadLine(in_))) return true;
-  PrintMessage(err_, "kept " + path);
+  PrintMessage(err_, Fill(Tr("kept %s"), {path}));
   return false;
 }
 
 void TerminalReporter::Report(const GenerateResult& result) {
   switch (result.outcome) {
     case GenerateOutcome::kNothingToProcess:
-      PrintMessage(err_, "no file to process in " + folder_);
+      PrintMessage(err_, Fill(Tr("no file to process in %s"), {folder_}));
       break;
     case GenerateOutcome::kDeclined:
       break;
     case GenerateOutcome::kOpenError:
-      PrintMessage(err_, "cannot write " + path_ + ": " + result.status.reason());
+      PrintMessage(err_, Fill(Tr("cannot write %s: %s"), {path_, result.status.reason()}));
       break;
     case GenerateOutcome::kWriteError:
-      PrintMessage(err_, "writing " + path_ + " failed: " + result.status.reason() +
-                             "; no page was replaced");
+      PrintMessage(err_, Fill(Tr("writing %s failed: %s; no page was replaced"),
+                              {path_, result.status.reason()}));
       break;
     case GenerateOutcome::kDone:
       if (quiet_) break;
       WarnAboutReplacedFile(result);
       if (!result.folder_sync.ok()) {
-        PrintWarning(err_,
-                     "syncing the folder of " + path_ + " failed: " + result.folder_sync.reason());
+        PrintWarning(err_, Fill(Tr("syncing the folder of %s failed: %s"),
+                                {path_, result.folder_sync.reason()}));
       }
       break;
   }
@@ -103,23 +150,26 @@ void TerminalReporter::Report(const GenerateResult& result) {
 void TerminalReporter::WarnAboutReplacedFile(const GenerateResult& result) {
   std::string what;
   if (result.other_links > 0) {
-    what = std::to_string(result.other_links) +
-           (result.other_links == 1 ? " other hard link keeps" : " other hard links keep") +
-           " the old page";
+    what = Fill(TrN("%s other hard link keeps the old page",
+                    "%s other hard links keep the old page", result.other_links),
+                {Number(result.other_links)});
   }
   if (result.owner_lost) {
-    if (!what.empty()) what += "; ";
-    what += "its owner and group could not be kept";
+    const std::string owner = Tr("its owner and group could not be kept");
+    // TRANSLATORS: two things that went wrong, one after the other.
+    what = what.empty() ? owner : Fill(Tr("%s; %s"), {what, owner});
   }
   if (what.empty()) return;
-  PrintWarning(err_, "replaced " + path_ + ": " + what);
+  PrintWarning(err_, Fill(Tr("replaced %s: %s"), {path_, what}));
 }
 
 void TerminalReporter::CaptionsUnread(const Status& status) {
   std::string why = status.path() + ": " + status.reason();
-  if (status.op() == Status::Op::kTooLarge) why = status.path() + " is larger than 1 MiB";
-  if (status.op() == Status::Op::kNotAFile) why = status.path() + " is not a regular file";
-  PrintWarning(err_, "the captions are left unread: " + why);
+  if (status.op() == Status::Op::kTooLarge)
+    why = Fill(Tr("%s is larger than 1 MiB"), {status.path()});
+  if (status.op() == Status::Op::kNotAFile)
+    why = Fill(Tr("%s is not a regular file"), {status.path()});
+  PrintWarning(err_, Fill(Tr("the captions are left unread: %s"), {why}));
 }
 
 // One warning a line, as compilers give them, for the first few; a file
@@ -128,11 +178,15 @@ void TerminalReporter::CaptionProblems(const std::string& path,
                                        const std::vector<CaptionLineProblem>& problems) {
   constexpr std::size_t kShown = 10;
   for (std::size_t i = 0; i < problems.size() && i < kShown; ++i)
-    PrintWarning(err_, path + ":" + std::to_string(problems[i].line) + ": " + problems[i].reason +
-                           "; the line is left out");
-  if (problems.size() > kShown)
-    PrintWarning(err_, path + ": " + std::to_string(problems.size() - kShown) +
-                           " more lines give no caption");
+    PrintWarning(err_, path + ":" + std::to_string(problems[i].line) + ": " +
+                           Fill(Tr("%s; the line is left out"), {LineProblemText(problems[i])}));
+  if (problems.size() > kShown) {
+    const std::size_t more = problems.size() - kShown;
+    PrintWarning(
+        err_, path + ": " +
+                  Fill(TrN("%s more line gives no caption", "%s more lines give no caption", more),
+                       {Number(more)}));
+  }
 }
 
 void TerminalReporter::Notice(const RenditionNotice& notice) {
@@ -156,9 +210,9 @@ bool TerminalReporter::StopRequested() { return StopOnSignal::Requested(); }
 void TerminalReporter::Stopped(const RenditionCounts& counts) {
   const RenditionTally& thumbnails = counts[RenditionKind::kThumbnail];
   const std::size_t kept = thumbnails.made + thumbnails.kept;
-  PrintMessage(err_, "interrupted: " + std::to_string(kept) +
-                         (kept == 1 ? " thumbnail" : " thumbnails") +
-                         " kept; run again to finish");
+  PrintMessage(err_, Fill(TrN("interrupted: %s thumbnail kept; run again to finish",
+                              "interrupted: %s thumbnails kept; run again to finish", kept),
+                          {Number(kept)}));
 }
 
 // What a text that is not UTF-8 does to the page: on a page read as UTF-8,
@@ -168,14 +222,13 @@ void TerminalReporter::WarnAboutCharset(const PageCharset& charset) {
   const auto text = charset.first_not_utf8;
   if (!text) return;
   if (charset.NeedsByteOrderMark()) {
-    PrintWarning(err_,
-                 "the page is UTF-8, so browsers show \"\xEF\xBF\xBD\" in names that are not: "
-                 "the name \"" +
-                     std::string(text->text) + "\" is not UTF-8");
+    PrintWarning(err_, Fill(Tr("the page is UTF-8, so browsers show \"%s\" in names that are "
+                               "not: the name \"%s\" is not UTF-8"),
+                            {"\xEF\xBF\xBD", text->text}));
   } else {
-    PrintWarning(err_, "the page is not UTF-8, so browsers may show it wrongly: the " +
-                           std::string(text->what) + " \"" + std::string(text->text) +
-                           "\" is not UTF-8");
+    PrintWarning(err_, Fill(Tr("the page is not UTF-8, so browsers may show it wrongly: the %s "
+                               "\"%s\" is not UTF-8"),
+                            {TextName(text->what), text->text}));
   }
 }
 

@@ -6,10 +6,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Building the two programs, and what the window loads at run time: a
-# display plugin, its Japanese font, Qt's texts for the dialogs.
+# Building the two programs (gettext's msgfmt makes the CLI's catalogues),
+# and what the window loads at run time: a display plugin, its Japanese
+# font, Qt's texts for the dialogs.
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config gettext
   libcli11-dev libutfcpp-dev libvips-dev libexiv2-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic
 )
@@ -23,7 +24,7 @@ if $tests; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libvips-tools libheif-examples exiv2
     xvfb xauth x11-utils openbox imagemagick desktop-file-utils chromium nginx lintian appstream
-    default-jre-headless
+    default-jre-headless locales
   )
   command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 fi

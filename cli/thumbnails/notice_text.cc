@@ -1,31 +1,39 @@
 #include "notice_text.h"
 
+#include "translation.h"
+
 namespace lumenfold::thumbs {
 namespace {
+
+using cli::Fill;
+using cli::N_;
+using cli::Number;
+using cli::Tr;
 
 // "a.jpg is not a regular file", "open a.jpg: Permission denied", ...
 std::string StatusText(const Status& status) {
   switch (status.op()) {
     case Status::Op::kNotAFile:
-      return status.path() + " is not a regular file";
+      return Fill(Tr("%s is not a regular file"), {status.path()});
     case Status::Op::kTooLarge:
-      return status.path() + " is too large";
+      return Fill(Tr("%s is too large"), {status.path()});
     default:
       return status.path() + ": " + status.reason();
   }
 }
 
 std::string Pixels(const PictureProblem& problem) {
-  return std::to_string(problem.width) + "x" + std::to_string(problem.height) + " pixels";
+  return Fill(Tr("%sx%s pixels"), {Number(problem.width), Number(problem.height)});
 }
 
 std::string ProblemText(const PictureProblem& problem) {
   switch (problem.kind) {
     case PictureProblem::Kind::kTooManyPixels:
-      return "it declares " + Pixels(problem) + ", more than " +
-             std::to_string(kMostPixels / 1000000) + " million";
+      return Fill(Tr("it declares %s, more than %s million"),
+                  {Pixels(problem), Number(kMostPixels / 1000000)});
     case PictureProblem::Kind::kTooLarge:
-      return "decoding its " + Pixels(problem) + " would take more memory than a run may use";
+      return Fill(Tr("decoding its %s would take more memory than a run may use"),
+                  {Pixels(problem)});
     case PictureProblem::Kind::kCannotDecode:
       break;
   }
@@ -34,7 +42,7 @@ std::string ProblemText(const PictureProblem& problem) {
 
 // What a rendition is called, and what the page does without it.
 struct RenditionWords {
-  const char* missing;  // "no thumbnail for"
+  const char* missing;  // "no thumbnail for \"%s\"", the picture's name.
   const char* instead;  // "its cell shows the picture itself"
 };
 
@@ -44,21 +52,23 @@ RenditionWords WordsFor(RenditionKind kind) {
     case RenditionKind::kSmallThumbnail:
       break;
     case RenditionKind::kViewCopy:
-      return {"no JPEG copy of", "its link opens the picture itself"};
+      return {N_("no JPEG copy of \"%s\""), N_("its link opens the picture itself")};
     case RenditionKind::kScreen:
     case RenditionKind::kLargeScreen:
-      return {"no screen-sized copy of", "its view page shows the picture itself"};
+      return {N_("no screen-sized copy of \"%s\""), N_("its view page shows the picture itself")};
     case RenditionKind::kViewPage:
-      return {"no view page for", "its cell opens the picture itself"};
+      return {N_("no view page for \"%s\""), N_("its cell opens the picture itself")};
   }
-  return {"no thumbnail for", "its cell shows the picture itself"};
+  return {N_("no thumbnail for \"%s\""), N_("its cell shows the picture itself")};
 }
 
 // What the picture's cell does without the file: shows the picture, or,
 // without its view copy, links it.
 std::string NoThumbnailFor(const RenditionNotice& notice, const std::string& why) {
   const RenditionWords words = WordsFor(notice.rendition);
-  return std::string(words.missing) + " \"" + notice.picture + "\": " + why + "; " + words.instead;
+  // TRANSLATORS: which file is missing, why, and what the page does instead.
+  return Fill(Tr("%s: %s; %s"),
+              {Fill(Tr(words.missing), {notice.picture}), why, Tr(words.instead)});
 }
 
 }  // namespace
@@ -68,29 +78,31 @@ std::string NoticeText(const RenditionNotice& notice) {
   switch (notice.kind) {
     case Kind::kNoFolder:
       if (notice.status.op() == Status::Op::kNotAFile)
-        return "no thumbnails: " + notice.status.path() +
-               " is not a folder (a link or a file is in its place); it is left alone";
-      return "no thumbnails: " + StatusText(notice.status);
+        return Fill(Tr("no thumbnails: %s is not a folder (a link or a file is in its place); "
+                       "it is left alone"),
+                    {notice.status.path()});
+      return Fill(Tr("no thumbnails: %s"), {StatusText(notice.status)});
     case Kind::kNoMaker:
-      return "no thumbnails: " + notice.problem.detail;
+      return Fill(Tr("no thumbnails: %s"), {notice.problem.detail});
     case Kind::kCannotRecord:
-      return "cannot record the thumbnails: " + StatusText(notice.status);
+      return Fill(Tr("cannot record the thumbnails: %s"), {StatusText(notice.status)});
     case Kind::kRecordUnread:
-      return "cannot read " + StatusText(notice.status) + "; the files it lists are left alone";
+      return Fill(Tr("cannot read %s; the files it lists are left alone"),
+                  {StatusText(notice.status)});
     case Kind::kRecordEntries:
-      return "ignored " + std::to_string(notice.count) + " of the entries of " + notice.file +
-             ": they name no file of its folder";
+      return Fill(Tr("ignored %s of the entries of %s: they name no file of its folder"),
+                  {Number(notice.count), notice.file});
     case Kind::kNotOurs:
-      return std::string(WordsFor(notice.rendition).missing) + " \"" + notice.picture +
-             "\": " + notice.file + " is not one this program made; it is left alone";
+      return Fill(Tr("%s: %s is not one this program made; it is left alone"),
+                  {Fill(Tr(WordsFor(notice.rendition).missing), {notice.picture}), notice.file});
     case Kind::kNoPicture:
       return NoThumbnailFor(notice, StatusText(notice.status));
     case Kind::kCannotDecode:
       return NoThumbnailFor(notice, ProblemText(notice.problem));
     case Kind::kCannotWrite:
-      return NoThumbnailFor(notice, "writing it failed: " + StatusText(notice.status));
+      return NoThumbnailFor(notice, Fill(Tr("writing it failed: %s"), {StatusText(notice.status)}));
     case Kind::kCannotRemove:
-      return "cannot remove " + StatusText(notice.status);
+      return Fill(Tr("cannot remove %s"), {StatusText(notice.status)});
   }
   return {};
 }

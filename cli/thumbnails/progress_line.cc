@@ -5,17 +5,16 @@
 
 #include <cmath>
 
+#include "translation.h"
+
 namespace lumenfold::thumbs {
 namespace {
 
 std::string Duration(double seconds) {
   const long whole = std::lround(std::ceil(seconds));
+  if (whole < 60) return cli::Fill(cli::Tr("%s s"), {std::to_string(whole)});
   char text[32];
-  if (whole < 60) {
-    std::snprintf(text, sizeof text, "%ld s", whole);
-  } else {
-    std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
-  }
+  std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
   return text;
 }
 
@@ -30,17 +29,18 @@ int TerminalColumns(std::FILE* out) {
 
 std::string FitToColumns(std::string_view text, int columns) {
   if (columns <= 0) return std::string(text);
-  return std::string(text.substr(0, static_cast<std::size_t>(columns - 1)));
+  return std::string(cli::FirstColumns(text, static_cast<std::size_t>(columns - 1)));
 }
 
 std::string ProgressText(std::size_t done, std::size_t total, double seconds) {
-  char text[128];
-  int used = std::snprintf(text, sizeof text, "thumbnails %zu/%zu", done, total);
+  std::string text =
+      cli::Fill(cli::Tr("thumbnails %s/%s"), {cli::Number(done), cli::Number(total)});
   if (done > 0 && seconds > 0) {
     const double rate = static_cast<double>(done) / seconds;
-    std::snprintf(text + used, sizeof text - static_cast<std::size_t>(used),
-                  "  %.1f pictures/s  %s left", rate,
-                  Duration(static_cast<double>(total - done) / rate).c_str());
+    char shown_rate[64];
+    std::snprintf(shown_rate, sizeof shown_rate, "%.1f", rate);
+    text += "  " + cli::Fill(cli::Tr("%s pictures/s"), {shown_rate}) + "  " +
+            cli::Fill(cli::Tr("%s left"), {Duration(static_cast<double>(total - done) / rate)});
   }
   return text;
 }

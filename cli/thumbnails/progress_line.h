@@ -16,8 +16,8 @@ std::string ProgressText(std::size_t done, std::size_t total, double seconds);
 
 // `text` cut to fit on one line of a terminal `columns` wide, never
 // wrapped: the last column stays free, as a character there leaves the
-// cursor waiting to wrap. One column a byte, as the text is ASCII. With 0
-// columns (not known) it is left whole.
+// cursor waiting to wrap. Wide characters take two columns, and none is cut
+// in two. With 0 columns (not known) it is left whole.
 std::string FitToColumns(std::string_view text, int columns);
 
 class ProgressLine {

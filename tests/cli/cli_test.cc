@@ -117,7 +117,7 @@ TEST_F(CliTest, HelpAndVersion) {
   EXPECT_EQ(RunCli({"--version"}).out, "lumenfold-cli " LUMENFOLD_VERSION "\n");
   const CliRun help = RunCli({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("--stamp-date"), std::string::npos);
+  EXPECT_NE(help.out.find("--thumbnails"), std::string::npos);
   EXPECT_NE(help.out.find("Usage: lumenfold-cli [OPTIONS] FOLDER\n"), std::string::npos);
 }
 

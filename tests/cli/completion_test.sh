@@ -1,11 +1,12 @@
 #!/bin/bash
 # The bash completion of lumenfold-cli, called as bash calls it, in a
 # folder of a few folders and files.
-# Usage: completion_test.sh COMPLETION_SCRIPT LUMENFOLD_CLI
+# Usage: completion_test.sh COMPLETION_SCRIPT LUMENFOLD_CLI MANUAL_PAGE
 set -u
 export LC_ALL=C
 script=$(realpath "$1")
 cli=$(realpath "$2")
+manual=$(realpath "$3")
 failures=0
 
 source "$script" || { echo "cannot source $script"; exit 1; }
@@ -65,10 +66,18 @@ expect "photos|pictures of May"                   -y -s 3 p
 expect "-dashed"                                  -- -d
 expect ""                                         --size 3 x
 
-# Every long option the program's help names, and no other.
-want=$("$cli" --help | grep -o -- '--[a-z][a-z-]*' | sort -u | paste -sd'|')
-[[ $want == *--thumbnails* ]] || { echo "cannot read the options from $cli --help"; exit 1; }
+# Every long option the manual page lists (--help shows only the common
+# ones), and no other; and the program knows each.
+want=$(awk '/^\.SH/ { options = ($2 == "OPTIONS") } options && last == ".TP" { print } { last = $0 }' \
+    "$manual" | grep -o -- '\\-\\-[a-z][a-z\\-]*' | tr -d '\\' | sort -u | paste -sd'|')
+[[ $want == *--thumbnails* ]] || { echo "cannot read the options from $manual"; exit 1; }
 expect "$want" --
+for option in ${want//|/ }; do
+    "$cli" "$option" 2>&1 | grep -q "unknown option" && {
+        echo "FAIL: the manual's $option is unknown to $cli"
+        failures=$((failures + 1))
+    }
+done
 
 ((failures == 0)) && echo "all completions as expected"
 exit $((failures > 0))
