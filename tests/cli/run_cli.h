@@ -160,15 +160,19 @@ inline CliRun RunCli(const std::vector<std::string>& args, const CliSetup& setup
 
 // Runs on a pseudo-terminal `columns` wide (0: one that tells no width) and
 // types `answer` and Enter at the question; `out` is everything the
-// terminal showed.
+// terminal showed. Of `setup`, only the environment counts.
 inline CliRun RunCliOnTerminal(const std::vector<std::string>& args, const std::string& answer,
-                               unsigned short columns = 0) {
+                               unsigned short columns = 0, const CliSetup& setup = {}) {
   int master = -1;
   winsize size{};
   size.ws_row = 24;
   size.ws_col = columns;
   const pid_t pid = forkpty(&master, nullptr, nullptr, columns > 0 ? &size : nullptr);
-  if (pid == 0) detail::ExecCli(args, {});
+  if (pid == 0) {
+    CliSetup environment_only;
+    environment_only.environment = setup.environment;
+    detail::ExecCli(args, environment_only);
+  }
   CliRun run;
   std::string typed = answer + "\n";
   bool answered = false;
