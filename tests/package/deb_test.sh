@@ -92,6 +92,10 @@ apt_get install -y -qq "$cli_deb" >/dev/null || fail "apt-get could not install 
 [ "$(command -v lumenfold-cli)" = /usr/bin/lumenfold-cli ] || fail "lumenfold-cli is not on PATH"
 [ "$(lumenfold-cli --version)" = "lumenfold-cli 1.0.0" ] || fail "installed --version"
 zgrep -q '^\.TH LUMENFOLD-CLI 1' /usr/share/man/man1/lumenfold-cli.1.gz || fail "no man page for lumenfold-cli"
+[ -s /usr/share/locale/ja/LC_MESSAGES/lumenfold-cli.mo ] || fail "no Japanese catalogue for lumenfold-cli"
+# LANGUAGE picks the catalogue in any UTF-8 locale, so no Japanese locale is needed.
+[ "$(LC_ALL=C.UTF-8 LANGUAGE=ja lumenfold-cli --help | head -n 1)" = \
+  "使い方: lumenfold-cli [オプション] フォルダ" ] || fail "the installed CLI speaks no Japanese"
 cp -r "$samples" "$work/album"
 lumenfold-cli -q --filter all --size 3 "$work/album" || fail "installed CLI on the samples"
 grep -q 'SRC="sunrise.jpg"' "$work/album/DSC.htm" || fail "page lacks the sample pictures"
