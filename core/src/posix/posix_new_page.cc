@@ -42,11 +42,12 @@ Status PosixNewPage::Create(const std::string& path, const PathInfo& replaced,
   return Status::Ok();
 }
 
-// Only named files outlive a killed run: only their folders need clearing,
-// and the usual run lists no folder twice.
+// A run killed between naming its page and renaming it leaves the hidden
+// name, a whole copy of the page, however the page was written: the
+// folder is cleared of such names each time.
 Status PosixNewPage::Start(bool unnamed_where_allowed) {
-  if (unnamed_where_allowed && file_.StartUnnamed()) return Status::Ok();
   RemoveStaleTempFilesAt(folder_.fd);
+  if (unnamed_where_allowed && file_.StartUnnamed()) return Status::Ok();
   return file_.StartNamed();
 }
 
