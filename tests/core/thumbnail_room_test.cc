@@ -4,14 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
 
 #include "lumenfold/thumbnail_style.h"
-#include "support/memory_file_system.h"
 #include "renditions/thumbnail_plan.h"
 #include "renditions/thumbnail_record.h"
+#include "support/memory_file_system.h"
 
 namespace lumenfold {
 namespace {
@@ -231,7 +232,13 @@ class Recorder final : public AlbumReporter {
   void Progress(std::size_t, std::size_t) override {}
   void ProgressEnd() override {}
   bool StopRequested() override { return stop; }
+  void WaitingForOtherRun(const std::string& folder, std::chrono::milliseconds) override {
+    waited_for.push_back(folder);
+  }
+  void GaveUpWaiting(const Status& status) override { gave_up.push_back(status.path()); }
   std::vector<RenditionNotice::Kind> notices;
+  std::vector<std::string> waited_for;
+  std::vector<std::string> gave_up;
   bool stop = false;
 };
 
@@ -257,12 +264,14 @@ class ThumbnailRoomTest : public ::testing::Test {
   // One run as the command line makes it, with the page put in place when
   // `page_written`.
   bool Run(bool page_written = true, unsigned threads = 2) {
-    ThumbnailRoom room(fs_, "/p/", "/p/DSC.htm", reporter_, [this](std::string*) { return &maker_; },
-                       threads);
+    ThumbnailRoom room(
+        fs_, "/p/", "/p/DSC.htm", reporter_, [this](std::string*) { return &maker_; }, threads,
+        lock_wait_);
     entries_ = ListEntries(page_);
     const bool finished = room.Prepare(page_, entries_);
     if (finished && page_written) room.RemoveStale();
     counts_ = room.counts();
+    busy_ = room.busy();
     return finished;
   }
 
@@ -301,6 +310,8 @@ class ThumbnailRoomTest : public ::testing::Test {
   PageRequest page_;
   PageEntries entries_;  // Of the last run.
   RenditionCounts counts_;  // Of the last run.
+  bool busy_ = false;       // Of the last run.
+  std::chrono::milliseconds lock_wait_ = kDefaultLockWait;
 };
 
 // Each run's counts tell what it did, not what earlier runs did: what could
@@ -478,6 +489,32 @@ TEST_F(ThumbnailRoomTest, EachFailingStepLeavesAPageThatShowsWhatItNames) {
     EXPECT_FALSE(fs_.Contents("/p/DSC_thumbs/c.gif.jpg"));
     page_.Names = {"a.jpg", "b.jpg", "c.gif"};
     page_.FileCount = 3;
+  }
+}
+
+// Another run that keeps the folder past the wait: told of once, and
+// nothing of the folder changes, so that the page too is left as it is.
+TEST_F(ThumbnailRoomTest, AnotherRunPastTheWaitChangesNothing) {
+  ASSERT_TRUE(Run());
+  const auto record = fs_.Contents("/p/DSC_thumbs/.lumenfold-thumbs");
+  fs_.AddFile("/p/b.jpg", "B2");
+  fs_.faults.step = [](Status::Op op, const std::string&) {
+    return op == Status::Op::kLock ? EWOULDBLOCK : 0;
+  };
+  for (const long wait_ms : {60000L, 0L}) {
+    SCOPED_TRACE(wait_ms);
+    lock_wait_ = std::chrono::milliseconds(wait_ms);
+    reporter_.waited_for.clear();
+    reporter_.gave_up.clear();
+    EXPECT_FALSE(Run());
+    EXPECT_TRUE(busy_);
+    EXPECT_EQ(reporter_.waited_for, wait_ms > 0 ? std::vector<std::string>{"/p/DSC_thumbs/"}
+                                                : std::vector<std::string>{});
+    EXPECT_EQ(reporter_.gave_up.size(), 1U);
+    EXPECT_TRUE(reporter_.notices.empty());
+    EXPECT_EQ(maker_.made, 3);
+    EXPECT_EQ(fs_.Contents("/p/DSC_thumbs/.lumenfold-thumbs"), record);
+    EXPECT_EQ(fs_.Contents("/p/DSC_thumbs/b.jpg.jpg"), "thumb of B");
   }
 }
 

@@ -72,22 +72,27 @@ RenditionNotice NoticeOf(RenditionNotice::Kind kind, std::string picture, const 
 class ThumbnailRoom::Impl {
  public:
   Impl(FileSystem& fs, std::string picture_folder, const std::string& page_path,
-       AlbumReporter& reporter, MakerSource maker, unsigned threads)
+       AlbumReporter& reporter, MakerSource maker, unsigned threads,
+       std::chrono::milliseconds lock_wait)
       : fs_(fs),
         pictures_(std::move(picture_folder)),
         address_(ThumbnailFolderName(page_path) + "/"),
         folder_path_(std::string(FolderPart(page_path)) + address_),
         reporter_(reporter),
         maker_source_(std::move(maker)),
-        threads_(threads) {
+        threads_(threads),
+        lock_wait_(lock_wait) {
     assert(pictures_.empty() || pictures_.back() == '/');
   }
 
   bool Prepare(const PageRequest& page, PageEntries& entries);
   void RemoveStale();
   const RenditionCounts& counts() const { return counts_; }
+  bool busy() const { return busy_; }
 
  private:
+  // Whether Prepare() should go on once OpenFolder() failed.
+  bool GoesOn() const { return !stopped_ && !busy_; }
   bool OpenFolder(bool make);
   void ReadRecord();
   ThumbnailMaker* Maker();
@@ -115,6 +120,7 @@ class ThumbnailRoom::Impl {
   ThumbnailMaker* maker_ = nullptr;
   bool maker_asked_ = false;
   unsigned threads_;
+  std::chrono::milliseconds lock_wait_;
   std::array<ThumbnailStyle, kRenditionKindCount> styles_;  // By kind.
   std::array<std::string, kRenditionKindCount> recipes_;
   std::unique_ptr<Folder> folder_;  // Open, and locked, while it is used.
@@ -126,6 +132,7 @@ class ThumbnailRoom::Impl {
   std::vector<Status> looks_;    // Per planned file: why its picture leads to no file, if so.
   std::set<std::string> named_;  // Thumbnails the page names.
   bool stopped_ = false;         // Asked to stop while waiting for the folder.
+  bool busy_ = false;            // Another run kept the folder past the wait.
   RenditionCounts counts_;
 };
 
@@ -137,9 +144,22 @@ bool ThumbnailRoom::Impl::OpenFolder(bool make) {
   if (!status.ok() && !make && status.op() == Status::Op::kOpenFolder &&
       status.error_number() == ENOENT)
     return true;
-  if (status.ok()) status = folder->Lock();
+  if (status.ok()) {
+    LockWait wait;
+    wait.longest = lock_wait_;
+    wait.waiting = [this] { reporter_.WaitingForOtherRun(folder_path_, lock_wait_); };
+    wait.stop = [this] { return reporter_.StopRequested(); };
+    status = folder->Lock(wait);
+  }
   if (!status.ok() && reporter_.StopRequested()) {
     stopped_ = true;
+    return false;
+  }
+  // Going on without the folder would give a page without its thumbnails:
+  // the page is left as it is for a later run.
+  if (!status.ok() && status.op() == Status::Op::kLock && status.error_number() == EWOULDBLOCK) {
+    busy_ = true;
+    reporter_.GaveUpWaiting(status);
     return false;
   }
   if (!status.ok()) {
@@ -309,7 +329,7 @@ bool ThumbnailRoom::Impl::Note(PageEntries& entries) {
   std::erase_if(notes_, [&shown](const auto& note) { return shown.count(note.first) == 0; });
   if (unread.empty() || Maker() == nullptr) return true;
   if (!folder_) {
-    if (!OpenFolder(true)) return !stopped_;
+    if (!OpenFolder(true)) return GoesOn();
     LookAtPictures(entries);
   }
   struct Reading {
@@ -365,7 +385,7 @@ bool ThumbnailRoom::Impl::Prepare(const PageRequest& page, PageEntries& entries)
     entry.note = PictureNote();
   }
   refused_.clear();
-  if (!OpenFolder(false)) return !stopped_;
+  if (!OpenFolder(false)) return GoesOn();
   LookAtPictures(entries);
   if (page.PhotoAlbum && !Note(entries)) return false;
   // What a person wrote stands before what the camera did.
@@ -386,7 +406,7 @@ bool ThumbnailRoom::Impl::Prepare(const PageRequest& page, PageEntries& entries)
   };
   if (!to_make().empty() && Maker() != nullptr && !folder_) {
     // Made now; another run may have made it first, so look again.
-    if (!OpenFolder(true)) return !stopped_;
+    if (!OpenFolder(true)) return GoesOn();
     LookAtPictures(entries);
     steps = Plan(page, entries);
   }
@@ -638,9 +658,10 @@ void ThumbnailRoom::Impl::RemoveStale() {
 
 ThumbnailRoom::ThumbnailRoom(FileSystem& fs, std::string picture_folder,
                              const std::string& page_path, AlbumReporter& reporter,
-                             MakerSource maker, unsigned threads)
+                             MakerSource maker, unsigned threads,
+                             std::chrono::milliseconds lock_wait)
     : impl_(std::make_unique<Impl>(fs, std::move(picture_folder), page_path, reporter,
-                                   std::move(maker), threads)) {}
+                                   std::move(maker), threads, lock_wait)) {}
 
 ThumbnailRoom::~ThumbnailRoom() = default;
 
@@ -649,6 +670,8 @@ bool ThumbnailRoom::Prepare(const PageRequest& page, PageEntries& entries) {
 }
 
 void ThumbnailRoom::RemoveStale() { impl_->RemoveStale(); }
+
+bool ThumbnailRoom::busy() const { return impl_->busy(); }
 
 const RenditionCounts& ThumbnailRoom::counts() const { return impl_->counts(); }
 
