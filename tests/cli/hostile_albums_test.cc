@@ -1011,6 +1011,34 @@ TEST_F(HostileAlbumTest, AHeldLockStallsNoRun) {
   }
 }
 
+// A record the owner forged up to the size a run reads, saved again by a
+// run killed while it made thumbnails: the next run still reads it, and
+// owns what the killed one made.
+TEST_F(HostileAlbumTest, ARecordForgedToItsLimitIsStillReadAfterAKill) {
+  Picture("a.jpg");
+  ASSERT_EQ(Run().status, 0);
+  std::string forged = ReadFile(Thumb(".lumenfold-thumbs"));
+  constexpr std::size_t kRecordLimit = 16 * 1024 * 1024;
+  for (int i = 0; forged.size() + 300 < kRecordLimit; ++i)
+    forged += std::string(200, 'f') + std::to_string(i) + ".jpg\t-\n";
+  WriteFile(Thumb(".lumenfold-thumbs"), forged);
+  GiveToOwner(Thumb(".lumenfold-thumbs"));
+
+  const std::unique_ptr<CliProcess> busy = BusyRun(kUnnamed);
+  ASSERT_TRUE(busy);
+  kill(busy->pid(), SIGKILL);
+  ASSERT_EQ(busy->Wait().signal, SIGKILL);
+  EXPECT_LE(fs::file_size(Thumb(".lumenfold-thumbs")), kRecordLimit);
+  const std::vector<std::string> finished = VisibleFilesIn(Thumb(""));
+
+  const CliRun rest = Run();
+  EXPECT_EQ(rest.status, 0) << rest.err;
+  EXPECT_EQ(WarningsAbout(rest.err, "cannot read"), 0U) << rest.err;
+  EXPECT_EQ(WarningsAbout(rest.err, "is not one this program made"), 0U) << rest.err;
+  EXPECT_EQ(ThumbnailsOn(ReadFile(In("DSC.htm")), "DSC_thumbs/").size(), 41U);
+  EXPECT_GE(VisibleFilesIn(Thumb("")).size(), finished.size());
+}
+
 TEST_F(HostileAlbumTest, AStoppedRunKeepsWhatItFinished) {
   for (const WritingMode& mode : {kUnnamed, kNamed}) {
     SCOPED_TRACE(mode.name);

@@ -122,6 +122,44 @@ TEST(ThumbnailRecord, NotesSurviveAnyByteAndForgedOnesAreIgnored) {
   EXPECT_EQ(ignored, 5U);
 }
 
+// A record that would be larger than its reader takes leaves out lines,
+// the least worth first, and is then read back whole.
+TEST(ThumbnailRecord, ATextTooLargeLeavesOutTheLeastWorthFirst) {
+  const ThumbnailRecord record = {{"own.jpg", "s"}, {"gone.jpg", "s"}, {"other.jpg", "s"}};
+  const RecordedNotes notes = {{"p.jpg", {"n1", {1, 2, "", ""}}}};
+  const std::map<std::string, RecordWorth> worth = {{"own.jpg", RecordWorth::kOwn},
+                                                    {"gone.jpg", RecordWorth::kNothing},
+                                                    {"other.jpg", RecordWorth::kLittle}};
+  const std::size_t whole = ThumbnailRecordText(record, notes).size();
+  const std::size_t header = std::string("lumenfold thumbnails 1\n").size();
+  const struct {
+    std::size_t limit;
+    std::vector<std::string> kept;
+    bool note_kept;
+  } cases[] = {
+      {whole, {"gone.jpg", "other.jpg", "own.jpg"}, true},
+      {whole - 1, {"other.jpg", "own.jpg"}, true},
+      {whole - 12, {"own.jpg"}, true},
+      {whole - 24, {"own.jpg"}, false},
+      {header + 9, {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limit);
+    std::size_t left_out = 0;
+    const std::string text = FittedRecordText(
+        record, notes, c.limit, [&](const std::string& file) { return worth.at(file); }, &left_out);
+    EXPECT_LE(text.size(), c.limit);
+    std::size_t ignored = 0;
+    RecordedNotes read;
+    std::vector<std::string> kept;
+    for (const auto& [file, stamp] : ParseThumbnailRecord(text, &ignored, &read))
+      kept.push_back(file);
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(read.size(), c.note_kept ? 1U : 0U);
+    EXPECT_EQ(left_out, 4 - kept.size() - read.size());
+  }
+}
+
 PathInfo FileWith(std::uint64_t inode) {
   PathInfo info;
   info.kind = FileKind::kFile;
@@ -516,6 +554,22 @@ TEST_F(ThumbnailRoomTest, AnotherRunPastTheWaitChangesNothing) {
     EXPECT_EQ(fs_.Contents("/p/DSC_thumbs/.lumenfold-thumbs"), record);
     EXPECT_EQ(fs_.Contents("/p/DSC_thumbs/b.jpg.jpg"), "thumb of B");
   }
+}
+
+// A record forged up to the size a run reads, saved by a run cut short with
+// the claims of its own files: the next run still reads it, and keeps what
+// the first made.
+TEST_F(ThumbnailRoomTest, ARecordForgedToItsLimitStaysReadable) {
+  std::string forged = "lumenfold thumbnails 1\n";
+  for (int i = 0; forged.size() + 300 < kRecordLimit; ++i)
+    forged += std::string(200, 'f') + std::to_string(i) + ".jpg\t-\n";
+  fs_.AddFile("/p/DSC_thumbs/.lumenfold-thumbs", forged);
+  ASSERT_TRUE(Run(/*page_written=*/false));
+  EXPECT_LE(fs_.Contents("/p/DSC_thumbs/.lumenfold-thumbs")->size(), kRecordLimit);
+  ASSERT_TRUE(Run());
+  EXPECT_TRUE(reporter_.notices.empty());
+  EXPECT_EQ(counts_[RenditionKind::kThumbnail].kept, 3U);
+  EXPECT_EQ(counts_[RenditionKind::kThumbnail].made, 0U);
 }
 
 // Each file is claimed in the record (kPendingStamp) before it is made, so

@@ -131,6 +131,7 @@ class ThumbnailRoom::Impl {
   std::set<std::string_view> refused_;   // Pictures whose header was refused: no renditions.
   std::vector<Status> looks_;    // Per planned file: why its picture leads to no file, if so.
   std::set<std::string> named_;  // Thumbnails the page names.
+  std::set<std::string> claimed_;  // Files this run claimed to make.
   bool stopped_ = false;         // Asked to stop while waiting for the folder.
   bool busy_ = false;            // Another run kept the folder past the wait.
   RenditionCounts counts_;
@@ -258,7 +259,10 @@ void ThumbnailRoom::Impl::Use(const std::vector<ThumbnailStep>& steps, PageEntri
         Point(step, entries);
         break;
       case ThumbnailAction::kMake:
-        if (maker_ != nullptr) record_.insert_or_assign(step.file, std::string(kPendingStamp));
+        if (maker_ != nullptr) {
+          record_.insert_or_assign(step.file, std::string(kPendingStamp));
+          claimed_.insert(step.file);
+        }
         break;
       case ThumbnailAction::kNotOurs: {
         RenditionNotice notice = NoticeOf(RenditionNotice::Kind::kNotOurs, name, step);
@@ -596,7 +600,10 @@ void ThumbnailRoom::Impl::WriteViewPages(const PageRequest& page, PageEntries& e
   }
   if (to_write.empty()) return;
   // Claimed first, as every file the program makes.
-  for (const Written& page_file : to_write) record_[page_file.file] = kPendingStamp;
+  for (const Written& page_file : to_write) {
+    record_[page_file.file] = kPendingStamp;
+    claimed_.insert(page_file.file);
+  }
   if (const Status saved = SaveRecord(); !saved.ok()) {
     reporter_.Notice(NoticeOf(RenditionNotice::Kind::kCannotRecord, {}, saved));
     return;
@@ -621,10 +628,22 @@ void ThumbnailRoom::Impl::WriteViewPages(const PageRequest& page, PageEntries& e
     reporter_.Notice(NoticeOf(RenditionNotice::Kind::kCannotRecord, {}, saved));
 }
 
+// Never larger than a run reads: a record forged up to that size would
+// otherwise grow past it with this run's entries, and every later run
+// would disown the folder's files. What this run keeps and makes stays.
 Status ThumbnailRoom::Impl::SaveRecord() {
+  const auto worth = [this](const std::string& file) {
+    if (named_.count(file) != 0 || claimed_.count(file) != 0) return RecordWorth::kOwn;
+    PathInfo there;
+    if (folder_->Look(file, &there).ok() && there.kind == FileKind::kMissing)
+      return RecordWorth::kNothing;
+    return RecordWorth::kLittle;
+  };
+  std::size_t left_out = 0;
+  const std::string text = FittedRecordText(record_, notes_, kRecordLimit, worth, &left_out);
   std::unique_ptr<NewFile> file;
   Status status = folder_->CreateFile(kRecordName, &file);
-  if (status.ok()) status = file->Append(ThumbnailRecordText(record_, notes_));
+  if (status.ok()) status = file->Append(text);
   if (status.ok()) status = file->Commit();
   return status;
 }
