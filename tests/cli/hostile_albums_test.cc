@@ -1019,8 +1019,9 @@ TEST_F(HostileAlbumTest, ARecordForgedToItsLimitIsStillReadAfterAKill) {
   ASSERT_EQ(Run().status, 0);
   std::string forged = ReadFile(Thumb(".lumenfold-thumbs"));
   constexpr std::size_t kRecordLimit = 16 * 1024 * 1024;
-  for (int i = 0; forged.size() + 300 < kRecordLimit; ++i)
+  for (int i = 0; kRecordLimit - forged.size() > 260; ++i)
     forged += std::string(200, 'f') + std::to_string(i) + ".jpg\t-\n";
+  forged += std::string(kRecordLimit - forged.size() - 8, 'g') + "\t-\n";
   WriteFile(Thumb(".lumenfold-thumbs"), forged);
   GiveToOwner(Thumb(".lumenfold-thumbs"));
 

@@ -560,9 +560,11 @@ TEST_F(ThumbnailRoomTest, AnotherRunPastTheWaitChangesNothing) {
 // the claims of its own files: the next run still reads it, and keeps what
 // the first made.
 TEST_F(ThumbnailRoomTest, ARecordForgedToItsLimitStaysReadable) {
+  // A few bytes short of the limit, in lines of files that are not there.
   std::string forged = "lumenfold thumbnails 1\n";
-  for (int i = 0; forged.size() + 300 < kRecordLimit; ++i)
+  for (int i = 0; kRecordLimit - forged.size() > 260; ++i)
     forged += std::string(200, 'f') + std::to_string(i) + ".jpg\t-\n";
+  forged += std::string(kRecordLimit - forged.size() - 8, 'g') + "\t-\n";
   fs_.AddFile("/p/DSC_thumbs/.lumenfold-thumbs", forged);
   ASSERT_TRUE(Run(/*page_written=*/false));
   EXPECT_LE(fs_.Contents("/p/DSC_thumbs/.lumenfold-thumbs")->size(), kRecordLimit);
