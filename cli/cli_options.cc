@@ -159,7 +159,7 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, int* exit_code
                  "With --thumbnails: the most SECONDS to wait for another run on the same "
                  "thumbnails (default 60; 0 gives up at once)")
       ->type_name("SECONDS")
-      ->check(CLI::Range(0, 86400));
+      ->check(CLI::Range(0, 86400).description(""));
   std::optional<std::string> language;
   CLI::Option* lang_option =
       app.add_option("--lang", language,
