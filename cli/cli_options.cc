@@ -213,6 +213,11 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, int* exit_code
                "Make small thumbnail files in a folder beside the page, for --size 2, 3 or 4");
   app.add_flag("--photos", options.photos,
                "Also show PNG, WebP, AVIF, HEIC, JPEG XL and TIFF pictures (implies --thumbnails)");
+  app.add_option("--wait", options.wait,
+                 "With --thumbnails: the most SECONDS to wait for another run on the same "
+                 "thumbnails (default 60; 0 gives up at once)")
+      ->type_name("SECONDS")
+      ->check(CLI::Range(0, 86400).description(""));
   std::optional<std::string> language;
   CLI::Option* lang_option =
       app.add_option("--lang", language,

@@ -21,6 +21,7 @@ struct CliOptions {
   bool quiet = false;
   bool thumbnails = false;            // Make thumbnail files for the grid.
   bool photos = false;  // Photo formats are pictures too (with thumbnails).
+  int wait = 60;        // Seconds to wait for another run on the same thumbnails.
 };
 
 // Parses argv. Returns the options, or nothing after printing help, the

@@ -2,6 +2,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +52,7 @@ int ExitCode(AlbumOutcome outcome) {
     case AlbumOutcome::kStopped:
       StopOnSignal::EndAsSignalled();
     case AlbumOutcome::kScanFailed:
+    case AlbumOutcome::kBusy:
     case AlbumOutcome::kDeclined:
     case AlbumOutcome::kPageFailed:
       break;
@@ -120,6 +122,7 @@ int Run(CliOptions options) {
   request.ask = !options.yes;
   request.stop_on_signal = true;
   request.threads = std::thread::hardware_concurrency();
+  request.lock_wait = std::chrono::seconds(options.wait);
   thumbs::ThumbnailLibrary library;
   request.maker = [&library](std::string* reason) { return library.Start(reason); };
   return ExitCode(BuildAlbum(std::move(request), fs, reporter));

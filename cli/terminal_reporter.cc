@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "cli_messages.h"
+#include "lumenfold/name_rules.h"
 #include "lumenfold/stop_signals.h"
 #include "lumenfold/system_date.h"
 #include "run_summary.h"
@@ -213,6 +214,23 @@ void TerminalReporter::Stopped(const RenditionCounts& counts) {
   PrintMessage(err_, Fill(TrN("interrupted: %s thumbnail kept; run again to finish",
                               "interrupted: %s thumbnails kept; run again to finish", kept),
                           {Number(kept)}));
+}
+
+void TerminalReporter::WaitingForOtherRun(const std::string& folder,
+                                          std::chrono::milliseconds longest) {
+  if (quiet_) return;
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(longest).count();
+  PrintMessage(err_, "another run is using " + folder + "; waiting for it, at most " +
+                         std::to_string(seconds) + (seconds == 1 ? " second" : " seconds") +
+                         " (--wait)");
+}
+
+// Said even with --quiet: the run ends without a page, and a job that runs
+// it should say why.
+void TerminalReporter::GaveUpWaiting(const Status& status) {
+  PrintMessage(err_, "gave up waiting for another run on " +
+                         std::string(FolderPart(status.path())) +
+                         "; nothing was written (run again later, or give --wait more seconds)");
 }
 
 // What a text that is not UTF-8 does to the page: on a page read as UTF-8,

@@ -35,6 +35,9 @@ class TerminalReporter final : public AlbumReporter {
   void ProgressEnd() override;
   bool StopRequested() override;
   void Stopped(const RenditionCounts& counts) override;
+  // Unless quiet: the wait for the other run; the end of it always.
+  void WaitingForOtherRun(const std::string& folder, std::chrono::milliseconds longest) override;
+  void GaveUpWaiting(const Status& status) override;
   // Unless quiet: what the page's encoding does to its texts, and the summary.
   void Finished(const AlbumSummary& summary) override;
 

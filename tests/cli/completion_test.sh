@@ -56,6 +56,8 @@ expect "2|3|4|full"                               --size =
 expect "full"                                     -s f
 expect "date|name"                                --order ""
 expect ""                                         --title ""
+expect ""                                         --wait ""
+expect "--wait|--wallpaper"                       --wa
 expect ""                                         -u p
 # Files and folders, for a page or wallpaper may be in one.
 expect "page.htm|photo.jpg|photos|pictures of May" -o p

@@ -134,6 +134,50 @@ TEST_F(FailingFileSystemTest, AnOwnerThatCannotBeKeptIsToldOf) {
   EXPECT_EQ(st.st_mode & 07777, 0666u);
 }
 
+// A run killed between naming its new page and renaming it over the old
+// leaves a whole page under a hidden name, however the page was written:
+// the next run removes it, whichever way it writes.
+TEST_F(FailingFileSystemTest, ARunKilledAtItsRenameLeavesNothingAfterTheNext) {
+  const struct {
+    const char* how;
+    bool unnamed;
+  } paths[] = {{"unnamed", true}, {"named", false}};
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path.how);
+    WriteFile(Page(), "old page");
+    CliSetup stopping = WithoutUnnamedFiles();
+    stopping.environment.push_back("LUMENFOLD_STOP_AT_RENAME=1");
+    if (path.unnamed) stopping.environment.push_back("LUMENFOLD_UNNAMED_ALLOWED=1");
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int null = open("/dev/null", O_RDWR);
+      for (const int fd : {0, 1, 2}) dup2(null, fd);
+      test::detail::ExecCli({"-y", "-q", Folder()}, stopping);
+    }
+    int status = 0;
+    waitpid(pid, &status, WUNTRACED);
+    ASSERT_TRUE(WIFSTOPPED(status)) << status;
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    std::vector<std::string> left = Entries(Folder());
+    std::erase_if(left, [](const std::string& name) { return !ParseTempFileName(name); });
+    ASSERT_EQ(left.size(), 1u);
+    const std::string torn = ReadFile(dir_ / left.front());
+    EXPECT_EQ(torn.substr(torn.size() - 9), "</HTML>\r\n");
+    EXPECT_EQ(ReadFile(Page()), "old page");
+
+    const CliRun next =
+        RunCli({"-y", "-q", Folder()}, path.unnamed ? CliSetup{} : WithoutUnnamedFiles());
+    EXPECT_EQ(next.status, 0) << next.err;
+    left = Entries(Folder());
+    EXPECT_EQ(std::count_if(left.begin(), left.end(),
+                            [](const std::string& name) { return name.starts_with('.'); }),
+              0)
+        << left.front();
+    EXPECT_NE(ReadFile(Page()), "old page");
+  }
+}
+
 // Whatever ends a run while it writes the page of a big folder, the old
 // page stays whole and no file of the run is left.
 TEST(KilledRunTest, LeavesNoFileBehindAndAWholePage) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -268,7 +269,9 @@ pid_t DeadPid() {
 // not, who owns the album.
 class ThrowawayUser {
  public:
-  ThrowawayUser() : name_("lfhostile" + std::to_string(getpid())) {
+  // `tag` tells apart the users of one test.
+  explicit ThrowawayUser(const std::string& tag = "")
+      : name_("lfhostile" + tag + std::to_string(getpid())) {
     Command("userdel " + name_ + " 2>/dev/null");  // Left by a crashed test of this pid.
     Command("useradd --no-create-home --user-group --shell /usr/sbin/nologin " + name_);
     if (const passwd* entry = getpwnam(name_.c_str())) {
@@ -283,6 +286,43 @@ class ThrowawayUser {
   ThrowawayUser& operator=(const ThrowawayUser&) = delete;
 
   bool exists() const { return uid_ != 0; }
+
+  // A process of this user's that holds flock() on `path` until the result
+  // ends it; none (-1) when the user cannot open the path or lock it.
+  class Holder {
+   public:
+    explicit Holder(pid_t pid) : pid_(pid) {}
+    ~Holder() {
+      if (pid_ <= 0) return;
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+    bool holds() const { return pid_ > 0; }
+
+   private:
+    pid_t pid_;
+  };
+  std::unique_ptr<Holder> Holds(const std::string& path) const {
+    int ready[2];
+    if (pipe(ready) != 0) return std::make_unique<Holder>(-1);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(ready[0]);
+      if (setgroups(1, &gid_) != 0 || setgid(gid_) != 0 || setuid(uid_) != 0) _exit(2);
+      const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW);
+      if (fd < 0 || flock(fd, LOCK_EX) != 0 || write(ready[1], "x", 1) != 1) _exit(1);
+      for (;;) pause();
+    }
+    close(ready[1]);
+    char byte = 0;
+    const bool held = read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    if (held) return std::make_unique<Holder>(pid);
+    waitpid(pid, nullptr, 0);
+    return std::make_unique<Holder>(-1);
+  }
   uid_t uid() const { return uid_; }
   const std::string& name() const { return name_; }
   gid_t gid() const { return gid_; }
@@ -488,7 +528,7 @@ TEST_F(HostileAlbumTest, LinksAtTheNamesOfNewFilesLeadNowhere) {
   const std::string planted_in_folder[] = {".lumenfold-thumbs.new", ".lumenfold-thumbs.tmp",
                                            ".lumenfold-thumbs~",    ".lumenfold-thumbs.lock",
                                            "a.jpg.jpg.tmp",         ".a.jpg.jpg.tmp",
-                                           ".lumenfold-thumbs"};
+                                           ".lumenfold-thumbs",     ".lumenfold.lock"};
   const std::string planted_in_album[] = {"DSC.htm.tmp", ".DSC.htm.tmp", "DSC.htm~", "DSC.htm"};
   for (const WritingMode& mode : modes) {
     SCOPED_TRACE(mode.name);
@@ -911,6 +951,93 @@ TEST_F(HostileAlbumTest, TwoRunsAtOnceTakeTurns) {
     EXPECT_NE(record.at(file), "-") << file;
   }
   EXPECT_EQ(TempFilesBelow(album_), std::vector<std::string>{});
+}
+
+// The album's lock is a file only its owner may open: no other user can
+// hold it, nor stall the run by locking the folder. While a process of the
+// owner's holds it, the run says it waits, gives up after --wait seconds
+// (at once with 0) and changes nothing, so that a nightly job goes on to
+// the next album.
+TEST_F(HostileAlbumTest, AHeldLockStallsNoRun) {
+  Picture("a.jpg");
+  ASSERT_EQ(Run().status, 0);
+  struct stat lock {};
+  ASSERT_EQ(lstat(Thumb(".lumenfold.lock").c_str(), &lock), 0);
+  EXPECT_EQ(lock.st_uid, owner_.uid());
+  EXPECT_EQ(lock.st_mode & 07777, 0600U);
+
+  ThrowawayUser other("o");
+  ASSERT_TRUE(other.exists()) << "useradd failed";
+  EXPECT_FALSE(other.Holds(Thumb(".lumenfold.lock"))->holds());
+  {
+    const auto folder_held = other.Holds(Thumb(""));
+    ASSERT_TRUE(folder_held->holds());
+    ASSERT_TRUE(MarkEdited(In("a.jpg")));
+    const CliRun run = Run({"--wait", "1"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("waiting"), std::string::npos) << run.err;
+  }
+
+  const auto held = owner_.Holds(Thumb(".lumenfold.lock"));
+  ASSERT_TRUE(held->holds());
+  ASSERT_TRUE(MarkEdited(In("a.jpg")));
+  const std::string page = ReadFile(In("DSC.htm"));
+  const std::int64_t made = ModifiedNs(Thumb("a.jpg.jpg"));
+  const std::string waiting = "lumenfold-cli: another run is using " + Thumb("") +
+                              "; waiting for it, at most 1 second (--wait)\n";
+  const std::string gave_up = "lumenfold-cli: gave up waiting for another run on " + Thumb("") +
+                              "; nothing was written (run again later, or give --wait more "
+                              "seconds)\n";
+  const struct {
+    const char* wait;
+    std::string said;
+  } waits[] = {{"1", waiting + gave_up}, {"0", gave_up}};
+  for (const auto& w : waits) {
+    SCOPED_TRACE(w.wait);
+    const CliRun run = Run({"--wait", w.wait});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(w.said), std::string::npos) << run.err;
+    const auto told = [&run](const std::string& what) {
+      std::size_t count = 0;
+      for (std::size_t at = run.err.find(what); at != std::string::npos;
+           at = run.err.find(what, at + 1))
+        ++count;
+      return count;
+    };
+    EXPECT_EQ(told("another run is using"), w.said == gave_up ? 0U : 1U) << run.err;
+    EXPECT_EQ(ReadFile(In("DSC.htm")), page);
+    EXPECT_EQ(ModifiedNs(Thumb("a.jpg.jpg")), made);
+    EXPECT_EQ(TempFilesBelow(album_), std::vector<std::string>{});
+  }
+}
+
+// A record the owner forged up to the size a run reads, saved again by a
+// run killed while it made thumbnails: the next run still reads it, and
+// owns what the killed one made.
+TEST_F(HostileAlbumTest, ARecordForgedToItsLimitIsStillReadAfterAKill) {
+  Picture("a.jpg");
+  ASSERT_EQ(Run().status, 0);
+  std::string forged = ReadFile(Thumb(".lumenfold-thumbs"));
+  constexpr std::size_t kRecordLimit = 16 * 1024 * 1024;
+  for (int i = 0; kRecordLimit - forged.size() > 260; ++i)
+    forged += std::string(200, 'f') + std::to_string(i) + ".jpg\t-\n";
+  forged += std::string(kRecordLimit - forged.size() - 8, 'g') + "\t-\n";
+  WriteFile(Thumb(".lumenfold-thumbs"), forged);
+  GiveToOwner(Thumb(".lumenfold-thumbs"));
+
+  const std::unique_ptr<CliProcess> busy = BusyRun(kUnnamed);
+  ASSERT_TRUE(busy);
+  kill(busy->pid(), SIGKILL);
+  ASSERT_EQ(busy->Wait().signal, SIGKILL);
+  EXPECT_LE(fs::file_size(Thumb(".lumenfold-thumbs")), kRecordLimit);
+  const std::vector<std::string> finished = VisibleFilesIn(Thumb(""));
+
+  const CliRun rest = Run();
+  EXPECT_EQ(rest.status, 0) << rest.err;
+  EXPECT_EQ(WarningsAbout(rest.err, "cannot read"), 0U) << rest.err;
+  EXPECT_EQ(WarningsAbout(rest.err, "is not one this program made"), 0U) << rest.err;
+  EXPECT_EQ(ThumbnailsOn(ReadFile(In("DSC.htm")), "DSC_thumbs/").size(), 41U);
+  EXPECT_GE(VisibleFilesIn(Thumb("")).size(), finished.size());
 }
 
 TEST_F(HostileAlbumTest, AStoppedRunKeepsWhatItFinished) {

@@ -127,11 +127,13 @@ class PhotosTest : public ::testing::Test {
   static VImage Load(const std::string& path) {
     return VImage::new_from_file(path.c_str(), VImage::option()->set("access", VIPS_ACCESS_RANDOM));
   }
-  // Every file of the thumbnail folder but the record, by when it was written.
+  // Every file of the thumbnail folder but the record and the lock, by when
+  // it was written.
   std::map<std::string, std::int64_t> Made() const {
     std::map<std::string, std::int64_t> made;
     for (const auto& entry : std::filesystem::directory_iterator(Thumbs("")))
-      if (entry.path().filename() != ".lumenfold-thumbs")
+      if (entry.path().filename() != ".lumenfold-thumbs" &&
+          entry.path().filename() != ".lumenfold.lock")
         made[entry.path().filename()] = ModifiedNs(entry.path());
     return made;
   }

@@ -103,15 +103,23 @@ TEST_F(ThumbnailsTest, NobodyElseMayChangeWhatItMakesWhateverTheUmask) {
   SaveJpeg(Quadrants(), dir_ / "a.jpg");
   for (const mode_t mask : {mode_t{0}, mode_t{002}}) {
     std::filesystem::remove_all(dir_ / "DSC_thumbs");
+    std::filesystem::remove(dir_ / "DSC.htm");
     const mode_t old_mask = umask(mask);
     const CliRun run = Run({"-q"});
     umask(old_mask);
     ASSERT_EQ(run.status, 0) << run.err;
-    for (const std::string& made :
-         {dir_ / "DSC_thumbs", Thumb("a.jpg.jpg"), Thumb(".lumenfold-thumbs")}) {
+    const struct {
+      std::string path;
+      mode_t mode;
+    } made[] = {{dir_ / "DSC_thumbs", 0755},
+                {Thumb("a.jpg.jpg"), 0644},
+                {Thumb(".lumenfold-thumbs"), 0644},
+                {Thumb(".lumenfold.lock"), 0600},
+                {dir_ / "DSC.htm", 0644}};
+    for (const auto& [path, mode] : made) {
       struct stat st {};
-      ASSERT_EQ(stat(made.c_str(), &st), 0) << made;
-      EXPECT_EQ(st.st_mode & 022, 0u) << made << " under umask " << mask;
+      ASSERT_EQ(stat(path.c_str(), &st), 0) << path;
+      EXPECT_EQ(st.st_mode & 07777, mode) << path << " under umask " << mask;
     }
   }
 }

@@ -59,8 +59,10 @@ class GeneratePageTest : public ::testing::Test {
   PosixFileSystem fs_;
 };
 
+// Writable by its owner alone, whatever the umask: the page is often made
+// by root, in folders other users may control.
 TEST_F(GeneratePageTest, NewPageIsWrittenWholeWithTheUsualMode) {
-  for (const mode_t mask : {mode_t{022}, mode_t{027}}) {
+  for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{0}, mode_t{002}}) {
     std::filesystem::remove(path_);
     const mode_t old_mask = umask(mask);
     ScriptedUi ui(true);
@@ -69,7 +71,7 @@ TEST_F(GeneratePageTest, NewPageIsWrittenWholeWithTheUsualMode) {
     EXPECT_TRUE(ui.asked.empty());
     EXPECT_EQ(ui.reports, std::vector{GenerateOutcome::kDone});
     EXPECT_EQ(ReadFile(path_), ExpectedPage());
-    EXPECT_EQ(ModeOf(path_), 0666 & ~mask);
+    EXPECT_EQ(ModeOf(path_), 0644 & ~mask) << "umask " << mask;
     EXPECT_EQ(Entries(), std::vector<std::string>{"DSC.htm"});
   }
 }

@@ -4,14 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
 
 #include "lumenfold/thumbnail_style.h"
-#include "support/memory_file_system.h"
 #include "renditions/thumbnail_plan.h"
 #include "renditions/thumbnail_record.h"
+#include "support/memory_file_system.h"
 
 namespace lumenfold {
 namespace {
@@ -119,6 +120,44 @@ TEST(ThumbnailRecord, NotesSurviveAnyByteAndForgedOnesAreIgnored) {
   EXPECT_TRUE(ParseThumbnailRecord(forged, &ignored, &read).empty());
   EXPECT_TRUE(read.empty());
   EXPECT_EQ(ignored, 5U);
+}
+
+// A record that would be larger than its reader takes leaves out lines,
+// the least worth first, and is then read back whole.
+TEST(ThumbnailRecord, ATextTooLargeLeavesOutTheLeastWorthFirst) {
+  const ThumbnailRecord record = {{"own.jpg", "s"}, {"gone.jpg", "s"}, {"other.jpg", "s"}};
+  const RecordedNotes notes = {{"p.jpg", {"n1", {1, 2, "", ""}}}};
+  const std::map<std::string, RecordWorth> worth = {{"own.jpg", RecordWorth::kOwn},
+                                                    {"gone.jpg", RecordWorth::kNothing},
+                                                    {"other.jpg", RecordWorth::kLittle}};
+  const std::size_t whole = ThumbnailRecordText(record, notes).size();
+  const std::size_t header = std::string("lumenfold thumbnails 1\n").size();
+  const struct {
+    std::size_t limit;
+    std::vector<std::string> kept;
+    bool note_kept;
+  } cases[] = {
+      {whole, {"gone.jpg", "other.jpg", "own.jpg"}, true},
+      {whole - 1, {"other.jpg", "own.jpg"}, true},
+      {whole - 12, {"own.jpg"}, true},
+      {whole - 24, {"own.jpg"}, false},
+      {header + 9, {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limit);
+    std::size_t left_out = 0;
+    const std::string text = FittedRecordText(
+        record, notes, c.limit, [&](const std::string& file) { return worth.at(file); }, &left_out);
+    EXPECT_LE(text.size(), c.limit);
+    std::size_t ignored = 0;
+    RecordedNotes read;
+    std::vector<std::string> kept;
+    for (const auto& [file, stamp] : ParseThumbnailRecord(text, &ignored, &read))
+      kept.push_back(file);
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(read.size(), c.note_kept ? 1U : 0U);
+    EXPECT_EQ(left_out, 4 - kept.size() - read.size());
+  }
 }
 
 PathInfo FileWith(std::uint64_t inode) {
@@ -231,7 +270,13 @@ class Recorder final : public AlbumReporter {
   void Progress(std::size_t, std::size_t) override {}
   void ProgressEnd() override {}
   bool StopRequested() override { return stop; }
+  void WaitingForOtherRun(const std::string& folder, std::chrono::milliseconds) override {
+    waited_for.push_back(folder);
+  }
+  void GaveUpWaiting(const Status& status) override { gave_up.push_back(status.path()); }
   std::vector<RenditionNotice::Kind> notices;
+  std::vector<std::string> waited_for;
+  std::vector<std::string> gave_up;
   bool stop = false;
 };
 
@@ -257,12 +302,14 @@ class ThumbnailRoomTest : public ::testing::Test {
   // One run as the command line makes it, with the page put in place when
   // `page_written`.
   bool Run(bool page_written = true, unsigned threads = 2) {
-    ThumbnailRoom room(fs_, "/p/", "/p/DSC.htm", reporter_, [this](std::string*) { return &maker_; },
-                       threads);
+    ThumbnailRoom room(
+        fs_, "/p/", "/p/DSC.htm", reporter_, [this](std::string*) { return &maker_; }, threads,
+        lock_wait_);
     entries_ = ListEntries(page_);
     const bool finished = room.Prepare(page_, entries_);
     if (finished && page_written) room.RemoveStale();
     counts_ = room.counts();
+    busy_ = room.busy();
     return finished;
   }
 
@@ -301,6 +348,8 @@ class ThumbnailRoomTest : public ::testing::Test {
   PageRequest page_;
   PageEntries entries_;  // Of the last run.
   RenditionCounts counts_;  // Of the last run.
+  bool busy_ = false;       // Of the last run.
+  std::chrono::milliseconds lock_wait_ = kDefaultLockWait;
 };
 
 // Each run's counts tell what it did, not what earlier runs did: what could
@@ -479,6 +528,50 @@ TEST_F(ThumbnailRoomTest, EachFailingStepLeavesAPageThatShowsWhatItNames) {
     page_.Names = {"a.jpg", "b.jpg", "c.gif"};
     page_.FileCount = 3;
   }
+}
+
+// Another run that keeps the folder past the wait: told of once, and
+// nothing of the folder changes, so that the page too is left as it is.
+TEST_F(ThumbnailRoomTest, AnotherRunPastTheWaitChangesNothing) {
+  ASSERT_TRUE(Run());
+  const auto record = fs_.Contents("/p/DSC_thumbs/.lumenfold-thumbs");
+  fs_.AddFile("/p/b.jpg", "B2");
+  fs_.faults.step = [](Status::Op op, const std::string&) {
+    return op == Status::Op::kLock ? EWOULDBLOCK : 0;
+  };
+  for (const long wait_ms : {60000L, 0L}) {
+    SCOPED_TRACE(wait_ms);
+    lock_wait_ = std::chrono::milliseconds(wait_ms);
+    reporter_.waited_for.clear();
+    reporter_.gave_up.clear();
+    EXPECT_FALSE(Run());
+    EXPECT_TRUE(busy_);
+    EXPECT_EQ(reporter_.waited_for, wait_ms > 0 ? std::vector<std::string>{"/p/DSC_thumbs/"}
+                                                : std::vector<std::string>{});
+    EXPECT_EQ(reporter_.gave_up.size(), 1U);
+    EXPECT_TRUE(reporter_.notices.empty());
+    EXPECT_EQ(maker_.made, 3);
+    EXPECT_EQ(fs_.Contents("/p/DSC_thumbs/.lumenfold-thumbs"), record);
+    EXPECT_EQ(fs_.Contents("/p/DSC_thumbs/b.jpg.jpg"), "thumb of B");
+  }
+}
+
+// A record forged up to the size a run reads, saved by a run cut short with
+// the claims of its own files: the next run still reads it, and keeps what
+// the first made.
+TEST_F(ThumbnailRoomTest, ARecordForgedToItsLimitStaysReadable) {
+  // A few bytes short of the limit, in lines of files that are not there.
+  std::string forged = "lumenfold thumbnails 1\n";
+  for (int i = 0; kRecordLimit - forged.size() > 260; ++i)
+    forged += std::string(200, 'f') + std::to_string(i) + ".jpg\t-\n";
+  forged += std::string(kRecordLimit - forged.size() - 8, 'g') + "\t-\n";
+  fs_.AddFile("/p/DSC_thumbs/.lumenfold-thumbs", forged);
+  ASSERT_TRUE(Run(/*page_written=*/false));
+  EXPECT_LE(fs_.Contents("/p/DSC_thumbs/.lumenfold-thumbs")->size(), kRecordLimit);
+  ASSERT_TRUE(Run());
+  EXPECT_TRUE(reporter_.notices.empty());
+  EXPECT_EQ(counts_[RenditionKind::kThumbnail].kept, 3U);
+  EXPECT_EQ(counts_[RenditionKind::kThumbnail].made, 0U);
 }
 
 // Each file is claimed in the record (kPendingStamp) before it is made, so

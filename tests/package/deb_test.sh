@@ -68,9 +68,16 @@ for binary in "$work"/tree/usr/bin/* "$work"/tree/usr/lib/*/lumenfold/*.so; do
 done
 symbols=$(nm -D "$work/tree/usr/bin/lumenfold-cli")
 grep -q '__[a-z]*_chk@' <<<"$symbols" || fail "lumenfold-cli is not fortified"
-# Nor does any search the folder it runs in for its libraries.
-bash "$(dirname "$0")/../runpath_test.sh" "$work"/tree/usr/bin/* "$work"/tree/usr/lib/*/lumenfold/*.so ||
-  fail "a packaged binary searches a folder of the caller's for its libraries"
+# Nor does any ELF file the packages install, wherever it lies, search a
+# folder the user controls for its libraries (an empty or relative RUNPATH
+# or RPATH entry; $ORIGIN is fine).
+mapfile -t elf_files < <(find "$work/tree" -type f -print0 |
+  while IFS= read -r -d '' file; do
+    [ "$(head -c 4 "$file" | od -An -tx1 | tr -d ' ')" = 7f454c46 ] && echo "$file"
+  done)
+[ "${#elf_files[@]}" -ge 2 ] || fail "the packages hold no ELF files: ${elf_files[*]}"
+bash "$(dirname "$0")/../runpath_test.sh" "${elf_files[@]}" ||
+  fail "a packaged ELF file searches a folder of the caller's for its libraries"
 # Man pages and changelogs compressed as Debian does: gzip -9 without name
 # or time, so a rebuild makes the same bytes.
 for gz in "$work"/tree/usr/share/man/man1/*.gz "$work"/tree/usr/share/doc/*/changelog.gz; do

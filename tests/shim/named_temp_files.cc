@@ -4,7 +4,10 @@
 // start.
 // With LUMENFOLD_STOP_IN_TEMP_WRITE set, the program also stops itself
 // (SIGSTOP) at its first write to such a name, so that a test can kill it
-// mid-write.
+// mid-write; with LUMENFOLD_STOP_AT_RENAME set, just before its first
+// rename of a hidden name over its own, so that a test can kill it there.
+// With LUMENFOLD_UNNAMED_ALLOWED set, unnamed files are left alone, so that
+// the stop comes on either path.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -19,11 +22,14 @@ namespace {
 
 int g_temp_fd = -1;
 bool g_stopped = false;
+bool g_stopped_at_rename = false;
 
 template <typename Function>
 Function Next(const char* name) {
   return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
+
+bool IsSet(const char* variable) { return std::getenv(variable) != nullptr; }
 
 bool IsTempName(const char* path) {
   const char* slash = std::strrchr(path, '/');
@@ -33,7 +39,7 @@ bool IsTempName(const char* path) {
 // Opens `path` by `open`, unless it asks for an unnamed file.
 template <typename Open>
 int OpenOrRefuse(const Open& open, const char* path, int flags) {
-  if ((flags & O_TMPFILE) == O_TMPFILE) {
+  if ((flags & O_TMPFILE) == O_TMPFILE && !IsSet("LUMENFOLD_UNNAMED_ALLOWED")) {
     errno = EOPNOTSUPP;
     return -1;
   }
@@ -90,6 +96,17 @@ ssize_t write(int fd, const void* data, size_t size) {
     raise(SIGSTOP);
   }
   return real(fd, data, size);
+}
+
+// The program puts its new files in place by renameat(), relative to their
+// folder.
+int renameat(int old_dir_fd, const char* old_path, int new_dir_fd, const char* new_path) {
+  static const auto real = Next<int (*)(int, const char*, int, const char*)>("renameat");
+  if (IsTempName(old_path) && !g_stopped_at_rename && IsSet("LUMENFOLD_STOP_AT_RENAME")) {
+    g_stopped_at_rename = true;
+    raise(SIGSTOP);
+  }
+  return real(old_dir_fd, old_path, new_dir_fd, new_path);
 }
 
 }  // extern "C"

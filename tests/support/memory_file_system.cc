@@ -279,9 +279,13 @@ class MemoryFileSystem::MemoryFolder final : public Folder {
     fs_.nodes_.erase(path);
     return Status::Ok();
   }
-  Status Lock() override {
-    if (const int error = fs_.StepFault(Status::Op::kLock, path_))
+  // A fault of EWOULDBLOCK stands for another run that holds the lock past
+  // the wait, which is told of as a real wait would be.
+  Status Lock(const LockWait& wait) override {
+    if (const int error = fs_.StepFault(Status::Op::kLock, path_)) {
+      if (error == EWOULDBLOCK && wait.longest.count() > 0 && wait.waiting) wait.waiting();
       return Status::FromErrno(Status::Op::kLock, path_, error);
+    }
     if (!locked_) ++fs_.locked_folders_;
     locked_ = true;
     return Status::Ok();

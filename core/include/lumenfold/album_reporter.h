@@ -4,6 +4,7 @@
 #ifndef LUMENFOLD_ALBUM_REPORTER_H_
 #define LUMENFOLD_ALBUM_REPORTER_H_
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -118,6 +119,16 @@ class AlbumReporter {
   // True once the user asked the run to stop: renditions begun are finished
   // and recorded, no other is begun, and no page is written.
   virtual bool StopRequested() { return false; }
+
+  // Another run has the album's folder of renditions, `folder`: this one
+  // waits for its turn, at most `longest`. Told once, as the wait begins.
+  virtual void WaitingForOtherRun(const std::string& folder, std::chrono::milliseconds longest) {
+    (void)folder;
+    (void)longest;
+  }
+  // The other run kept the folder past the wait (`status`): no page was
+  // written, and nothing of the renditions changed.
+  virtual void GaveUpWaiting(const Status& status) { (void)status; }
 
   // The user asked to stop: the renditions made so far (`counts`) are kept
   // and recorded, and no page was written.

@@ -6,6 +6,7 @@
 #ifndef LUMENFOLD_ALBUM_RUN_H_
 #define LUMENFOLD_ALBUM_RUN_H_
 
+#include <chrono>
 #include <string>
 
 #include "lumenfold/album_reporter.h"
@@ -33,6 +34,8 @@ struct AlbumRequest {
   // ending the process, while they are made.
   bool stop_on_signal = false;
   unsigned threads = 1;  // Renditions made side by side.
+  // The longest the run waits for another run on the same renditions.
+  std::chrono::milliseconds lock_wait = kDefaultLockWait;
   // The image library, asked for once it is needed. REQUIRES: set with renditions.
   MakerSource maker;
 };
@@ -42,6 +45,7 @@ enum class AlbumOutcome {
   kDateRefused,  // The page was to be dated, by no date anybody can mean.
   kDeclined,     // The page exists and the user kept it.
   kStopped,      // The user asked to stop; renditions made are kept, no page was written.
+  kBusy,         // Another run kept the renditions past the wait; nothing was written.
   kPageFailed,   // The page was not written (nothing to process, or it failed).
   kDone,
 };

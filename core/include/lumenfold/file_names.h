@@ -63,6 +63,10 @@ RenditionKind RenditionKindOf(std::string_view file);
 // with a dot, and no rendition's name does.
 inline constexpr char kRecordName[] = ".lumenfold-thumbs";
 
+// The file that two runs on one folder of renditions lock to take turns,
+// in that folder. Hidden, and unlike any temporary file's name.
+inline constexpr char kLockName[] = ".lumenfold.lock";
+
 // Whether `name` may be a rendition of the folder: a bare name, not hidden
 // (so neither the record, nor a temporary file, nor "." or ".."), that a
 // file may have.

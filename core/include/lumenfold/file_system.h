@@ -5,6 +5,7 @@
 #ifndef LUMENFOLD_FILE_SYSTEM_H_
 #define LUMENFOLD_FILE_SYSTEM_H_
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -47,6 +48,16 @@ struct PathInfo {
 
 // Called with each entry's name and kind; a link counts as what it leads to.
 using EntryVisitor = std::function<void(std::string_view name, FileKind kind)>;
+
+// How long Folder::Lock() waits for another process to let go of the
+// lock, and what it tells while it waits.
+struct LockWait {
+  std::chrono::milliseconds longest{0};  // 0: not at all.
+  // Called once, when the wait begins (never when `longest` is 0).
+  std::function<void()> waiting;
+  // Asked now and then while it waits: true ends the wait.
+  std::function<bool()> stop;
+};
 
 // A file being written. Until Commit() succeeds it is nowhere to be seen
 // under its name, and destroying it removes everything it made.
@@ -105,10 +116,13 @@ class Folder {
   // Removes the name `name` (a link itself, never a folder). Nothing there
   // is no failure.
   virtual Status Remove(const std::string& name) = 0;
-  // Takes this folder's lock for as long as the Folder lives, waiting while
-  // another process holds it. Fails with kLock, also when a signal ends the
-  // wait.
-  virtual Status Lock() = 0;
+  // Takes this folder's lock for as long as the Folder lives: a file in it
+  // (kLockName) that only its owner may open, so that no other user can
+  // hold it. While another process holds it, waits as `wait` says; fails
+  // with kLock and EWOULDBLOCK once that wait is over, and with kLock and
+  // EINTR when `wait.stop` ends it. Fails with kLock also when the lock
+  // file cannot be made or used.
+  virtual Status Lock(const LockWait& wait) = 0;
   // Removes what runs that are gone left behind while writing new files.
   virtual void RemoveLeftovers() = 0;
 };

@@ -15,8 +15,9 @@ namespace lumenfold {
 // a hidden name exists, SIGINT, SIGTERM and SIGHUP (unless the program has
 // its own handler for them or ignores them) first remove it, then end the
 // process as the signal would. The hidden name tells the machine and the
-// process that made it; before writing under one, a page removes those of
-// its folder whose process on this machine has ended (a killed run's).
+// process that made it; before it is written, a page removes those of its
+// folder whose process on this machine has ended (a killed run's). A new
+// page (one that replaces no file) has mode 0644 less the umask.
 class PosixFileSystem final : public FileSystem {
  public:
   Status ListFolder(const std::string& folder, const EntryVisitor& visit) override;

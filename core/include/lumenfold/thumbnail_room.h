@@ -10,6 +10,7 @@
 #ifndef LUMENFOLD_THUMBNAIL_ROOM_H_
 #define LUMENFOLD_THUMBNAIL_ROOM_H_
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -28,12 +29,17 @@ namespace lumenfold {
 // Gives the image library once it is needed, or nothing with the reason.
 using MakerSource = std::function<ThumbnailMaker*(std::string* reason)>;
 
+// How long a run waits for another on the same folder, unless told.
+inline constexpr std::chrono::seconds kDefaultLockWait{60};
+
 class ThumbnailRoom {
  public:
   // `picture_folder` is the scanned folder (REQUIRES: "" or ending in '/'); the
-  // thumbnails go into a folder named after `page_path`, beside it.
+  // thumbnails go into a folder named after `page_path`, beside it. While
+  // another run has that folder, this one waits at most `lock_wait`.
   ThumbnailRoom(FileSystem& fs, std::string picture_folder, const std::string& page_path,
-                AlbumReporter& reporter, MakerSource maker, unsigned threads);
+                AlbumReporter& reporter, MakerSource maker, unsigned threads,
+                std::chrono::milliseconds lock_wait = kDefaultLockWait);
   ThumbnailRoom(const ThumbnailRoom&) = delete;
   ThumbnailRoom& operator=(const ThumbnailRoom&) = delete;
   ~ThumbnailRoom();
@@ -44,8 +50,12 @@ class ThumbnailRoom {
   // none keeps the picture itself in its cell, with a notice. Where photos are pictures, one that
   // browsers do not display also gets a view copy, made and kept the same way, and its link points
   // at that. Removes nothing. False when the user asked to stop: what was made is recorded, and the
-  // page should not be written.
+  // page should not be written. False too when another run kept the folder past the wait (busy()):
+  // nothing was changed, and the page should not be written.
   bool Prepare(const PageRequest& page, PageEntries& entries);
+
+  // Another run kept the folder past the wait; the reporter was told.
+  bool busy() const;
 
   // Once the page is in place: removes the thumbnails the program made that
   // the page no longer names, and lets another run have the folder.

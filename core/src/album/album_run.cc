@@ -48,7 +48,7 @@ std::optional<FixedDate> PageDate(const PageRequest& page) {
 }
 
 // Makes the renditions and points the page at them. False when the user
-// asked to stop.
+// asked to stop, or another run kept them past the wait.
 bool MakeRenditions(const AlbumRequest& request, PageEntries& entries, ThumbnailRoom& room) {
   std::optional<StopOnSignal> stop;
   if (request.stop_on_signal) stop.emplace();
@@ -152,8 +152,10 @@ AlbumOutcome BuildAlbum(AlbumRequest request, FileSystem& fs, AlbumReporter& rep
       ask = false;
     }
     if (page.PhotoAlbum) ReadCaptions(fs, request, entries, reporter, page);
-    room.emplace(fs, request.folder, request.page_path, reporter, request.maker, request.threads);
+    room.emplace(fs, request.folder, request.page_path, reporter, request.maker, request.threads,
+                 request.lock_wait);
     if (!MakeRenditions(request, entries, *room)) {
+      if (room->busy()) return AlbumOutcome::kBusy;
       reporter.Stopped(room->counts());
       return AlbumOutcome::kStopped;
     }

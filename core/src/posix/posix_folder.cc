@@ -5,13 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <utility>
 
+#include "lumenfold/file_names.h"
 #include "lumenfold/name_rules.h"
+#include "posix/posix_stale_temp_files.h"
 #include "posix/posix_stat.h"
 #include "posix/posix_write.h"
-#include "posix/posix_stale_temp_files.h"
 #include "posix/stop_signals.h"
 
 namespace lumenfold {
@@ -118,7 +123,10 @@ Status PosixFolder::Open(const std::string& path, bool make, bool unnamed_where_
   return Status::Ok();
 }
 
-PosixFolder::~PosixFolder() { ::close(fd_); }  // Also lets go of the lock.
+PosixFolder::~PosixFolder() {
+  if (lock_fd_ >= 0) ::close(lock_fd_);  // Lets go of the lock.
+  ::close(fd_);
+}
 
 Status PosixFolder::Look(const std::string& name, PathInfo* info) {
   struct stat st;
@@ -163,11 +171,76 @@ Status PosixFolder::Remove(const std::string& name) {
   return Status::Ok();
 }
 
-// A signal while it waits ends the wait with EINTR, so that a user who
-// gives up waiting for the other run can stop this one.
-Status PosixFolder::Lock() {
-  if (::flock(fd_, LOCK_EX) != 0) return Status::FromErrno(Status::Op::kLock, path_, errno);
-  return Status::Ok();
+// The lock file is this user's alone (0600): were it the folder itself, or
+// a file others may open, any user could hold it and stall every run. What
+// is in its place and is not such a file (a link, a FIFO, another user's
+// file) is removed and made anew: nothing but our own lock file can hold a
+// run of ours. Opened for reading only, which flock() needs, so that it
+// never truncates or writes anything. `*fd` is -1 after success where this
+// user may change nothing in the folder, so no run of theirs needs a turn.
+Status PosixFolder::OpenLockFile(int* fd) {
+  const std::string shown = path_ + kLockName;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    *fd = ::openat(fd_, kLockName,
+                   O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    if (*fd < 0 && errno != ELOOP && errno != EACCES) {
+      return errno == EROFS ? Status::Ok() : Status::FromErrno(Status::Op::kLock, shown, errno);
+    }
+    struct stat st;
+    if (*fd >= 0 && ::fstat(*fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        st.st_nlink == 1) {
+      // The mode asked for is only ever lessened by the umask; but a file
+      // left by hand may allow more.
+      if ((st.st_mode & 07777) != 0600 && ::fchmod(*fd, 0600) != 0) {
+        const int error = errno;
+        ::close(std::exchange(*fd, -1));
+        return Status::FromErrno(Status::Op::kLock, shown, error);
+      }
+      return Status::Ok();
+    }
+    if (*fd >= 0) ::close(std::exchange(*fd, -1));
+    if (::unlinkat(fd_, kLockName, 0) != 0 && errno != ENOENT) {
+      if (errno == EACCES || errno == EROFS) return Status::Ok();
+      return Status::FromErrno(Status::Op::kLock, shown, errno);
+    }
+  }
+  return Status::Failed(Status::Op::kLock, shown, "not a file of this user's");
+}
+
+// Polled rather than waited for in flock(), so that the wait has an end,
+// and a stop is seen within a moment.
+Status PosixFolder::Lock(const LockWait& wait) {
+  if (lock_fd_ >= 0) return Status::Ok();
+  int fd = -1;
+  if (const Status opened = OpenLockFile(&fd); !opened.ok() || fd < 0) return opened;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + wait.longest;
+  std::chrono::milliseconds pause(10);
+  bool told = false;
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      lock_fd_ = fd;
+      return Status::Ok();
+    }
+    int error = errno;
+    if (error == EINTR) continue;
+    if (error == EWOULDBLOCK && wait.stop && wait.stop()) error = EINTR;
+    const Clock::time_point now = Clock::now();
+    if (error != EWOULDBLOCK || now >= end) {
+      ::close(fd);
+      return Status::FromErrno(Status::Op::kLock, path_ + kLockName, error);
+    }
+    if (!told && wait.waiting) wait.waiting();
+    told = true;
+    // One nanosleep(): a signal cuts the pause short, and the stop is asked
+    // at once.
+    const auto nap = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::min<Clock::duration>(pause, end - now));
+    const timespec span{static_cast<time_t>(nap.count() / 1000000000),
+                        static_cast<long>(nap.count() % 1000000000)};
+    ::nanosleep(&span, nullptr);
+    pause = std::min(pause * 2, std::chrono::milliseconds(200));
+  }
 }
 
 void PosixFolder::RemoveLeftovers() { RemoveStaleTempFilesAt(fd_); }

@@ -45,16 +45,20 @@ class PosixFolder final : public Folder {
   Status ReadSmallFile(const std::string& name, std::size_t limit, std::string* bytes) override;
   Status CreateFile(const std::string& name, std::unique_ptr<NewFile>* file) override;
   Status Remove(const std::string& name) override;
-  Status Lock() override;
+  Status Lock(const LockWait& wait) override;
   void RemoveLeftovers() override;
 
  private:
   PosixFolder(int fd, std::string path, bool unnamed_where_allowed)
       : fd_(fd), path_(std::move(path)), unnamed_where_allowed_(unnamed_where_allowed) {}
 
+  // Opens the lock file, made if need be, as one only this user may open.
+  Status OpenLockFile(int* fd);
+
   int fd_;
   std::string path_;
   bool unnamed_where_allowed_;
+  int lock_fd_ = -1;  // Once locked.
 };
 
 }  // namespace lumenfold

@@ -15,11 +15,16 @@ PosixNewPage::FolderDescriptor::~FolderDescriptor() { ::close(fd); }
 
 PosixNewPage::PosixNewPage(int folder_fd, const std::string& path)
     : folder_{folder_fd},
-      file_(folder_fd, std::string(BareName(path)), path,
-            [this](const std::string& hidden) { removal_.emplace(folder_.fd, hidden); }) {}
+      file_(
+          folder_fd, std::string(BareName(path)), path,
+          [this](const std::string& hidden) { removal_.emplace(folder_.fd, hidden); },
+          kRenditionFileMode) {}
 
 // The folder is opened only to name things in it (O_PATH), which asks no
 // permission to read it, as writing the page by its path would ask none.
+// A new page is made as the renditions are, writable by its owner alone
+// whatever the umask: the page is often made by root, in folders that
+// other users may control.
 // A page that exists must be one we could write in place: a read-only page
 // stays read-only, as it would if it were opened for writing.
 Status PosixNewPage::Create(const std::string& path, const PathInfo& replaced,
@@ -42,11 +47,12 @@ Status PosixNewPage::Create(const std::string& path, const PathInfo& replaced,
   return Status::Ok();
 }
 
-// Only named files outlive a killed run: only their folders need clearing,
-// and the usual run lists no folder twice.
+// A run killed between naming its page and renaming it leaves the hidden
+// name, a whole copy of the page, however the page was written: the
+// folder is cleared of such names each time.
 Status PosixNewPage::Start(bool unnamed_where_allowed) {
-  if (unnamed_where_allowed && file_.StartUnnamed()) return Status::Ok();
   RemoveStaleTempFilesAt(folder_.fd);
+  if (unnamed_where_allowed && file_.StartUnnamed()) return Status::Ok();
   return file_.StartNamed();
 }
 

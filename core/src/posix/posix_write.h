@@ -20,9 +20,9 @@ namespace lumenfold {
 // a hidden name only at the end, to be renamed over its own. Destroying it
 // before then closes it and removes its hidden name. Every failure names
 // `shown`.
-// The most a rendition, or the folder of renditions, may allow, whatever
-// the umask: those files are made in folders that other users may control,
-// often by root, so nobody but their owner may change them.
+// The most a rendition, the folder of renditions or a new page may allow,
+// whatever the umask: those files are made in folders that other users may
+// control, often by root, so nobody but their owner may change them.
 inline constexpr mode_t kRenditionFileMode = 0644;
 inline constexpr mode_t kRenditionFolderMode = 0755;
 

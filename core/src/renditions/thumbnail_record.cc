@@ -114,21 +114,74 @@ ThumbnailRecord ParseThumbnailRecord(std::string_view bytes, std::size_t* ignore
   return record;
 }
 
+namespace {
+
+void AppendEntry(const std::string& file, const std::string& stamp, std::string* text) {
+  *text += EscapeField(file);
+  *text += '\t';
+  *text += EscapeField(stamp);
+  *text += '\n';
+}
+
+void AppendNote(const std::string& picture, const RecordedNote& recorded, std::string* text) {
+  const PictureNote& note = recorded.note;
+  *text += '\t' + EscapeField(picture) + '\t' + EscapeField(recorded.stamp) + '\t' +
+           std::to_string(note.width) + '\t' + std::to_string(note.height) + '\t' +
+           EscapeField(note.date_taken) + '\t' + EscapeField(note.caption) + '\n';
+}
+
+}  // namespace
+
 std::string ThumbnailRecordText(const ThumbnailRecord& record, const RecordedNotes& notes) {
   std::string text(kHeader);
   text += '\n';
+  for (const auto& [file, stamp] : record) AppendEntry(file, stamp, &text);
+  for (const auto& [picture, recorded] : notes) AppendNote(picture, recorded, &text);
+  return text;
+}
+
+std::string FittedRecordText(const ThumbnailRecord& record, const RecordedNotes& notes,
+                             std::size_t limit,
+                             const std::function<RecordWorth(const std::string& file)>& worth,
+                             std::size_t* left_out) {
+  *left_out = 0;
+  std::string whole = ThumbnailRecordText(record, notes);
+  if (whole.size() <= limit) return whole;
+  // Each line by its worth and size; the entries first, then the notes.
+  struct Line {
+    RecordWorth worth;
+    std::size_t size;
+    std::size_t index;
+  };
+  std::vector<Line> lines;
+  std::string line;
   for (const auto& [file, stamp] : record) {
-    text += EscapeField(file);
-    text += '\t';
-    text += EscapeField(stamp);
-    text += '\n';
+    line.clear();
+    AppendEntry(file, stamp, &line);
+    lines.push_back({worth(file), line.size(), lines.size()});
   }
   for (const auto& [picture, recorded] : notes) {
-    const PictureNote& note = recorded.note;
-    text += '\t' + EscapeField(picture) + '\t' + EscapeField(recorded.stamp) + '\t' +
-            std::to_string(note.width) + '\t' + std::to_string(note.height) + '\t' +
-            EscapeField(note.date_taken) + '\t' + EscapeField(note.caption) + '\n';
+    line.clear();
+    AppendNote(picture, recorded, &line);
+    lines.push_back({RecordWorth::kNote, line.size(), lines.size()});
   }
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const Line& a, const Line& b) { return a.worth < b.worth; });
+  std::vector<bool> dropped(lines.size(), false);
+  std::size_t size = whole.size();
+  for (const Line& each : lines) {
+    if (size <= limit) break;
+    dropped[each.index] = true;
+    size -= each.size;
+    ++*left_out;
+  }
+  std::string text(kHeader);
+  text += '\n';
+  std::size_t index = 0;
+  for (const auto& [file, stamp] : record)
+    if (!dropped[index++]) AppendEntry(file, stamp, &text);
+  for (const auto& [picture, recorded] : notes)
+    if (!dropped[index++]) AppendNote(picture, recorded, &text);
   return text;
 }
 

@@ -5,6 +5,7 @@
 #define LUMENFOLD_CORE_SRC_THUMBNAIL_RECORD_H_
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -44,6 +45,23 @@ ThumbnailRecord ParseThumbnailRecord(std::string_view bytes, std::size_t* ignore
 
 // The text that ParseThumbnailRecord reads back as `record` and `notes`.
 std::string ThumbnailRecordText(const ThumbnailRecord& record, const RecordedNotes& notes = {});
+
+// How much keeping a line of the record is worth, when not all fit.
+enum class RecordWorth {
+  kNothing,  // An entry of a file that is not there: forged, or long gone.
+  kLittle,   // An entry of a file this run neither keeps nor makes.
+  kNote,     // What was read of a picture: read again when left out.
+  kOwn,      // An entry of a file this run keeps or makes.
+};
+
+// ThumbnailRecordText(), in at most `limit` bytes, so that the reader,
+// which takes no more, still knows what the folder holds: when the whole
+// is larger, lines are left out, the least worth first (`worth` of an
+// entry's file), and counted in `*left_out`.
+std::string FittedRecordText(const ThumbnailRecord& record, const RecordedNotes& notes,
+                             std::size_t limit,
+                             const std::function<RecordWorth(const std::string& file)>& worth,
+                             std::size_t* left_out);
 
 // The stamp of a note read from the picture as `picture` tells.
 std::string NoteStamp(const FileStamp& picture);

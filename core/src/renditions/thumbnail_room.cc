@@ -72,22 +72,27 @@ RenditionNotice NoticeOf(RenditionNotice::Kind kind, std::string picture, const 
 class ThumbnailRoom::Impl {
  public:
   Impl(FileSystem& fs, std::string picture_folder, const std::string& page_path,
-       AlbumReporter& reporter, MakerSource maker, unsigned threads)
+       AlbumReporter& reporter, MakerSource maker, unsigned threads,
+       std::chrono::milliseconds lock_wait)
       : fs_(fs),
         pictures_(std::move(picture_folder)),
         address_(ThumbnailFolderName(page_path) + "/"),
         folder_path_(std::string(FolderPart(page_path)) + address_),
         reporter_(reporter),
         maker_source_(std::move(maker)),
-        threads_(threads) {
+        threads_(threads),
+        lock_wait_(lock_wait) {
     assert(pictures_.empty() || pictures_.back() == '/');
   }
 
   bool Prepare(const PageRequest& page, PageEntries& entries);
   void RemoveStale();
   const RenditionCounts& counts() const { return counts_; }
+  bool busy() const { return busy_; }
 
  private:
+  // Whether Prepare() should go on once OpenFolder() failed.
+  bool GoesOn() const { return !stopped_ && !busy_; }
   bool OpenFolder(bool make);
   void ReadRecord();
   ThumbnailMaker* Maker();
@@ -115,6 +120,7 @@ class ThumbnailRoom::Impl {
   ThumbnailMaker* maker_ = nullptr;
   bool maker_asked_ = false;
   unsigned threads_;
+  std::chrono::milliseconds lock_wait_;
   std::array<ThumbnailStyle, kRenditionKindCount> styles_;  // By kind.
   std::array<std::string, kRenditionKindCount> recipes_;
   std::unique_ptr<Folder> folder_;  // Open, and locked, while it is used.
@@ -125,7 +131,9 @@ class ThumbnailRoom::Impl {
   std::set<std::string_view> refused_;   // Pictures whose header was refused: no renditions.
   std::vector<Status> looks_;    // Per planned file: why its picture leads to no file, if so.
   std::set<std::string> named_;  // Thumbnails the page names.
+  std::set<std::string> claimed_;  // Files this run claimed to make.
   bool stopped_ = false;         // Asked to stop while waiting for the folder.
+  bool busy_ = false;            // Another run kept the folder past the wait.
   RenditionCounts counts_;
 };
 
@@ -137,9 +145,22 @@ bool ThumbnailRoom::Impl::OpenFolder(bool make) {
   if (!status.ok() && !make && status.op() == Status::Op::kOpenFolder &&
       status.error_number() == ENOENT)
     return true;
-  if (status.ok()) status = folder->Lock();
+  if (status.ok()) {
+    LockWait wait;
+    wait.longest = lock_wait_;
+    wait.waiting = [this] { reporter_.WaitingForOtherRun(folder_path_, lock_wait_); };
+    wait.stop = [this] { return reporter_.StopRequested(); };
+    status = folder->Lock(wait);
+  }
   if (!status.ok() && reporter_.StopRequested()) {
     stopped_ = true;
+    return false;
+  }
+  // Going on without the folder would give a page without its thumbnails:
+  // the page is left as it is for a later run.
+  if (!status.ok() && status.op() == Status::Op::kLock && status.error_number() == EWOULDBLOCK) {
+    busy_ = true;
+    reporter_.GaveUpWaiting(status);
     return false;
   }
   if (!status.ok()) {
@@ -238,7 +259,10 @@ void ThumbnailRoom::Impl::Use(const std::vector<ThumbnailStep>& steps, PageEntri
         Point(step, entries);
         break;
       case ThumbnailAction::kMake:
-        if (maker_ != nullptr) record_.insert_or_assign(step.file, std::string(kPendingStamp));
+        if (maker_ != nullptr) {
+          record_.insert_or_assign(step.file, std::string(kPendingStamp));
+          claimed_.insert(step.file);
+        }
         break;
       case ThumbnailAction::kNotOurs: {
         RenditionNotice notice = NoticeOf(RenditionNotice::Kind::kNotOurs, name, step);
@@ -309,7 +333,7 @@ bool ThumbnailRoom::Impl::Note(PageEntries& entries) {
   std::erase_if(notes_, [&shown](const auto& note) { return shown.count(note.first) == 0; });
   if (unread.empty() || Maker() == nullptr) return true;
   if (!folder_) {
-    if (!OpenFolder(true)) return !stopped_;
+    if (!OpenFolder(true)) return GoesOn();
     LookAtPictures(entries);
   }
   struct Reading {
@@ -365,7 +389,7 @@ bool ThumbnailRoom::Impl::Prepare(const PageRequest& page, PageEntries& entries)
     entry.note = PictureNote();
   }
   refused_.clear();
-  if (!OpenFolder(false)) return !stopped_;
+  if (!OpenFolder(false)) return GoesOn();
   LookAtPictures(entries);
   if (page.PhotoAlbum && !Note(entries)) return false;
   // What a person wrote stands before what the camera did.
@@ -386,7 +410,7 @@ bool ThumbnailRoom::Impl::Prepare(const PageRequest& page, PageEntries& entries)
   };
   if (!to_make().empty() && Maker() != nullptr && !folder_) {
     // Made now; another run may have made it first, so look again.
-    if (!OpenFolder(true)) return !stopped_;
+    if (!OpenFolder(true)) return GoesOn();
     LookAtPictures(entries);
     steps = Plan(page, entries);
   }
@@ -576,7 +600,10 @@ void ThumbnailRoom::Impl::WriteViewPages(const PageRequest& page, PageEntries& e
   }
   if (to_write.empty()) return;
   // Claimed first, as every file the program makes.
-  for (const Written& page_file : to_write) record_[page_file.file] = kPendingStamp;
+  for (const Written& page_file : to_write) {
+    record_[page_file.file] = kPendingStamp;
+    claimed_.insert(page_file.file);
+  }
   if (const Status saved = SaveRecord(); !saved.ok()) {
     reporter_.Notice(NoticeOf(RenditionNotice::Kind::kCannotRecord, {}, saved));
     return;
@@ -601,10 +628,22 @@ void ThumbnailRoom::Impl::WriteViewPages(const PageRequest& page, PageEntries& e
     reporter_.Notice(NoticeOf(RenditionNotice::Kind::kCannotRecord, {}, saved));
 }
 
+// Never larger than a run reads: a record forged up to that size would
+// otherwise grow past it with this run's entries, and every later run
+// would disown the folder's files. What this run keeps and makes stays.
 Status ThumbnailRoom::Impl::SaveRecord() {
+  const auto worth = [this](const std::string& file) {
+    if (named_.count(file) != 0 || claimed_.count(file) != 0) return RecordWorth::kOwn;
+    PathInfo there;
+    if (folder_->Look(file, &there).ok() && there.kind == FileKind::kMissing)
+      return RecordWorth::kNothing;
+    return RecordWorth::kLittle;
+  };
+  std::size_t left_out = 0;
+  const std::string text = FittedRecordText(record_, notes_, kRecordLimit, worth, &left_out);
   std::unique_ptr<NewFile> file;
   Status status = folder_->CreateFile(kRecordName, &file);
-  if (status.ok()) status = file->Append(ThumbnailRecordText(record_, notes_));
+  if (status.ok()) status = file->Append(text);
   if (status.ok()) status = file->Commit();
   return status;
 }
@@ -638,9 +677,10 @@ void ThumbnailRoom::Impl::RemoveStale() {
 
 ThumbnailRoom::ThumbnailRoom(FileSystem& fs, std::string picture_folder,
                              const std::string& page_path, AlbumReporter& reporter,
-                             MakerSource maker, unsigned threads)
+                             MakerSource maker, unsigned threads,
+                             std::chrono::milliseconds lock_wait)
     : impl_(std::make_unique<Impl>(fs, std::move(picture_folder), page_path, reporter,
-                                   std::move(maker), threads)) {}
+                                   std::move(maker), threads, lock_wait)) {}
 
 ThumbnailRoom::~ThumbnailRoom() = default;
 
@@ -649,6 +689,8 @@ bool ThumbnailRoom::Prepare(const PageRequest& page, PageEntries& entries) {
 }
 
 void ThumbnailRoom::RemoveStale() { impl_->RemoveStale(); }
+
+bool ThumbnailRoom::busy() const { return impl_->busy(); }
 
 const RenditionCounts& ThumbnailRoom::counts() const { return impl_->counts(); }
 
