@@ -220,17 +220,19 @@ void TerminalReporter::WaitingForOtherRun(const std::string& folder,
                                           std::chrono::milliseconds longest) {
   if (quiet_) return;
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(longest).count();
-  PrintMessage(err_, "another run is using " + folder + "; waiting for it, at most " +
-                         std::to_string(seconds) + (seconds == 1 ? " second" : " seconds") +
-                         " (--wait)");
+  const auto count = static_cast<std::size_t>(seconds);
+  PrintMessage(err_, Fill(TrN("another run is using %s; waiting for it, at most %s second (--wait)",
+                              "another run is using %s; waiting for it, at most %s seconds (--wait)",
+                              count),
+                          {folder, Number(count)}));
 }
 
 // Said even with --quiet: the run ends without a page, and a job that runs
 // it should say why.
 void TerminalReporter::GaveUpWaiting(const Status& status) {
-  PrintMessage(err_, "gave up waiting for another run on " +
-                         std::string(FolderPart(status.path())) +
-                         "; nothing was written (run again later, or give --wait more seconds)");
+  PrintMessage(err_, Fill(Tr("gave up waiting for another run on %s; nothing was written (run "
+                             "again later, or give --wait more seconds)"),
+                          {std::string(FolderPart(status.path()))}));
 }
 
 // What a text that is not UTF-8 does to the page: on a page read as UTF-8,
