@@ -43,14 +43,17 @@ RootRun DecideRootRun(const std::vector<std::vector<WayPart>>& ways) {
     }
   }
   const uid_t user = first != nullptr ? first->owner : 0;
-  // What the user lets others do on the user's own way is the user's
-  // choice; what a folder of root's lets them do is not.
+  // What a user lets others do on the user's own way is the user's choice
+  // (root's run acts as that user); what a folder of root's lets them do
+  // is not.
+  const auto others_choice = [user](std::uint32_t owner) { return user == 0 || owner != user; };
   bool open_to_others = false;
   for (const std::vector<WayPart>& way : ways) {
     for (const WayPart& part : way)
-      open_to_others = open_to_others || (part.replaceable && part.folder_owner != user);
+      open_to_others = open_to_others || (part.replaceable && others_choice(part.folder_owner));
     // Others may put anything into a last folder they may write.
-    if (!way.empty() && way.back().owner != user && (way.back().mode & (S_IWGRP | S_IWOTH)) != 0)
+    if (!way.empty() && others_choice(way.back().owner) &&
+        (way.back().mode & (S_IWGRP | S_IWOTH)) != 0)
       open_to_others = true;
   }
   if (user != 0) {
