@@ -50,7 +50,8 @@ class PosixFileSystem final : public FileSystem {
   // part after the other from "/" (a relative one from the current
   // folder's own way), never following a link before it is one of `way`'s
   // parts; from then on a path of a file in it, or of the folder itself,
-  // names what was opened here. Fails with kOpenFolder when a part cannot
+  // names what was opened here, and no path outside the pinned folders
+  // names anything (EBADF). Fails with kOpenFolder when a part cannot
   // be opened, or is neither a folder nor a link.
   Status Pin(const std::string& folder, std::vector<WayPart>* way);
   // True when `folder`, reached by its path now, is still the one pinned.

@@ -47,7 +47,9 @@ PosixFileSystem::At PosixFileSystem::Where(const std::string& path) const {
     if (path.find('/', pin.folder.size()) != std::string::npos) continue;
     if (best == nullptr || pin.folder.size() > best->folder.size()) best = &pin;
   }
-  if (best == nullptr) return {AT_FDCWD, path.empty() ? "." : path};
+  // Once folders are pinned, nothing else is reached by its path: an
+  // invalid descriptor makes every call on it fail.
+  if (best == nullptr) return {pinned_.empty() ? AT_FDCWD : -1, path.empty() ? "." : path};
   const std::string name = path.substr(best->folder.size());
   return {best->fd, name.empty() ? "." : name};
 }
