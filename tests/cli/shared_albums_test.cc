@@ -200,17 +200,37 @@ TEST_F(SharedAlbumTest, LinksPlantedInRootsAlbumOpenToOthersPublishNothingOfThei
   }
 }
 
-TEST_F(SharedAlbumTest, AThumbnailFolderAnotherUserMadeIsNotWrittenInto) {
+TEST_F(SharedAlbumTest, AThumbnailFolderAnotherUserMadeOrMayWriteIsNotWrittenInto) {
+  const struct {
+    const char* what;
+    std::function<bool(const std::string&)> make;
+    const char* refusal;
+  } plantings[] = {
+      {"made by alice",
+       [&](const std::string& thumbs) {
+         return alice_.Does([&] { return mkdir(thumbs.c_str(), 0755) == 0; });
+       },
+       ": made by another user: not written into"},
+      {"root's, open to all",
+       [](const std::string& thumbs) {
+         return mkdir(thumbs.c_str(), 0755) == 0 && chmod(thumbs.c_str(), 0777) == 0;
+       },
+       ": other users may write it: not written into"},
+  };
   for (const OpenAlbum& open : kOpenAlbums) {
-    SCOPED_TRACE(open.what);
-    const std::string album = RootsAlbum(open.mode, open.group_of_alice ? alice_.gid() : 0);
-    const std::string thumbs = album + "DSC_thumbs/";
-    ASSERT_TRUE(alice_.Does([&] { return mkdir(thumbs.c_str(), 0777) == 0; }));
-    const CliRun run = Run({"--thumbnails", "-y", album});
-    EXPECT_NE(run.err.find(thumbs + ": made by another user"), std::string::npos) << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;  // And the summary.
-    EXPECT_TRUE(fs::is_empty(thumbs));
-    fs::remove_all(album);
+    for (const auto& planting : plantings) {
+      SCOPED_TRACE(std::string(open.what) + ", " + planting.what);
+      const std::string album = RootsAlbum(open.mode, open.group_of_alice ? alice_.gid() : 0);
+      const std::string thumbs = album + "DSC_thumbs/";
+      ASSERT_TRUE(planting.make(thumbs));
+      const CliRun run = Run({"--thumbnails", "-y", album});
+      EXPECT_NE(run.err.find("warning: no thumbnails: " + thumbs + planting.refusal),
+                std::string::npos)
+          << run.err;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;  // And "wrote".
+      EXPECT_TRUE(fs::is_empty(thumbs));
+      fs::remove_all(album);
+    }
   }
 }
 

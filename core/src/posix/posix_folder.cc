@@ -171,12 +171,16 @@ Status PosixFolder::Open(int parent_at, const std::string& parent, const std::st
   }
   // Checked on the folder opened: one planted a moment before is refused.
   struct stat st;
-  if (own_only && (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid() ||
-                   (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)) {
-    ::close(fd);
-    return Status::Failed(
-        Status::Op::kOpenFolder, path,
-        "made by another user, or open to other users' writing: not written into");
+  if (own_only) {
+    const char* refused = nullptr;
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid())
+      refused = "made by another user: not written into";
+    else if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+      refused = "other users may write it: not written into";
+    if (refused != nullptr) {
+      ::close(fd);
+      return Status::Failed(Status::Op::kOpenFolder, path, refused);
+    }
   }
   folder->reset(new PosixFolder(fd, path, unnamed_where_allowed));
   return Status::Ok();
