@@ -64,15 +64,20 @@ std::map<std::string, std::string> StateBelow(const std::string& folder,
   return state;
 }
 
-// The files below `folder` (not through links) that show the secret: a
-// picture whose centre is the secret's colour, blue.
+// What the runs published below `folder` that shows the secret: a file in
+// a thumbnail folder (where a run puts everything it makes but the page)
+// whose picture is centred on the secret's colour, blue. Not through links,
+// and whatever is renamed meanwhile.
 std::vector<std::string> SecretsShownIn(const std::string& folder) {
   std::vector<std::string> shown;
   std::error_code error;
-  for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
-    if (!entry.is_regular_file() || entry.is_symlink()) continue;
-    const std::string path = entry.path();
-    if (vips_foreign_find_load(path.c_str()) == nullptr) continue;
+  for (auto it = fs::recursive_directory_iterator(folder, error);
+       it != fs::recursive_directory_iterator(); it.increment(error)) {
+    const std::string path = it->path();
+    struct stat st {};
+    if (path.find("/DSC_thumbs/") == std::string::npos || lstat(path.c_str(), &st) != 0 ||
+        !S_ISREG(st.st_mode) || vips_foreign_find_load(path.c_str()) == nullptr)
+      continue;
     try {
       const VImage image =
           VImage::new_from_file(path.c_str()).colourspace(VIPS_INTERPRETATION_sRGB);
@@ -354,6 +359,7 @@ TEST_F(SharedAlbumTest, RacesNeverLeadRootToTheSecret) {
         ASSERT_EQ(SecretsShownIn(kept), std::vector<std::string>{}) << "run " << i;
       }
     }
+    EXPECT_EQ(SecretsShownIn(kept), std::vector<std::string>{});
     if (kind.mode == 0) {
       for (const auto& entry : fs::recursive_directory_iterator(home)) {
         struct stat st {};
