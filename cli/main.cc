@@ -109,7 +109,7 @@ bool TakeRootsPart(const AlbumRequest& request, bool list, bool quiet, PosixFile
     return false;
   }
   if (!fs->StillPinned(request.folder)) {
-    PrintMessage(stderr, "cannot read " + request.folder + moved);
+    PrintMessage(stderr, "cannot read " + (request.folder.empty() ? "./" : request.folder) + moved);
     return false;
   }
   return true;
