@@ -155,8 +155,9 @@ class SharedAlbumTest : public ::testing::Test {
     return album;
   }
 
-  static CliRun Run(const std::vector<std::string>& args) {
+  static CliRun Run(const std::vector<std::string>& args, const std::string& cwd = "") {
     CliSetup setup;
+    setup.cwd = cwd;
     setup.timeout = kHang;
     const CliRun run = test::RunCli(args, setup);
     EXPECT_FALSE(run.timed_out) << "the run hung";
@@ -257,15 +258,19 @@ TEST_F(SharedAlbumTest, AWayThroughTwoUsersIsRefusedNamingBoth) {
   const struct {
     const char* what;
     std::vector<std::string> args;
+    std::string cwd;
   } ways[] = {
-      {"the album is alice's link to bob's folder", {"--photos", "-y", alices + "album/"}},
+      {"the album is alice's link to bob's folder", {"--photos", "-y", alices + "album/"}, ""},
+      {"the same, relative to alice's folder", {"--photos", "-y", "album"}, alices},
+      {"the same, back up and down again", {"--photos", "-y", "../album/"}, alices + "pictures"},
       {"alice's pictures, the page in bob's folder",
-       {"--thumbnails", "-y", "-o", bobs + "DSC.htm", alices + "pictures/"}},
+       {"--thumbnails", "-y", "-o", bobs + "DSC.htm", alices + "pictures/"},
+       ""},
   };
   for (const auto& way : ways) {
     SCOPED_TRACE(way.what);
     const auto before = StateBelow(top_.folder());
-    const CliRun run = Run(way.args);
+    const CliRun run = Run(way.args, way.cwd);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_NE(run.err.find("lumenfold-cli: refused: "), std::string::npos) << run.err;
