@@ -1,5 +1,4 @@
 // lumenfold-cli: the album page of a folder, without the window.
-#include <pwd.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -63,11 +62,63 @@ int ExitCode(AlbumOutcome outcome) {
 // "acting as alice, the album's owner": root became the user whose album it
 // is, so that a later "Permission denied" has its explanation.
 std::string ActingAs() {
-  const uid_t user = geteuid();
-  const passwd* entry = getpwuid(user);
-  const std::string name =
-      entry != nullptr ? std::string(entry->pw_name) : Fill(Tr("user %s"), {std::to_string(user)});
-  return Fill(Tr("acting as %s, the album's owner"), {name});
+  return Fill(Tr("acting as %s, the album's owner"), {UserName(geteuid())});
+}
+
+// Run by root: pins the folders the run works in, as they are now, and
+// acts as the user they belong to; a run that stays root in folders that
+// other users may write reads only what everyone may read there. False
+// once it has said why the run cannot go on.
+bool TakeRootsPart(const AlbumRequest& request, bool list, bool quiet, PosixFileSystem* fs) {
+  const std::string page_folder(FolderPart(request.page_path));
+  std::vector<std::vector<WayPart>> ways(2);
+  const Status pictures = fs->Pin(request.folder, &ways[1]);
+  if (!pictures.ok()) {
+    PrintMessage(stderr, Fill(Tr("cannot read %s: %s"), {pictures.path(), pictures.reason()}));
+    return false;
+  }
+  if (!list && page_folder != request.folder) {
+    const Status page = fs->Pin(page_folder, &ways[0]);
+    if (!page.ok()) {
+      PrintMessage(stderr, Fill(Tr("cannot write %s: %s"), {request.page_path, page.reason()}));
+      return false;
+    }
+  }
+  const RootRun run = DecideRootRun(ways);
+  std::string reason;
+  switch (run.kind) {
+    case RootRun::Kind::kRefused:
+      PrintMessage(stderr, run.refusal);
+      return false;
+    case RootRun::Kind::kAsUser:
+      if (!BecomeUser(run.user, &reason)) {
+        PrintMessage(stderr, Fill(Tr("cannot act as the owner of the album: %s"), {reason}));
+        return false;
+      }
+      if (!quiet) PrintMessage(stderr, ActingAs());
+      if (run.public_only) fs->ReadOnlyWhatAllMayRead();
+      break;
+    case RootRun::Kind::kPublicOnly:
+      fs->ReadOnlyWhatAllMayRead();
+      break;
+    case RootRun::Kind::kRoot:
+      break;
+  }
+  fs->WriteOnlyIntoOwnFolders();
+  // What the run now reaches by the paths, as the user it is, must be
+  // what was decided on: else the way changed meanwhile, or the user may
+  // not pass it.
+  const std::string moved = Tr("it cannot be reached as it was when the run began");
+  if (!list && !fs->StillPinned(page_folder)) {
+    PrintMessage(stderr, Fill(Tr("cannot write %s: %s"), {request.page_path, moved}));
+    return false;
+  }
+  if (!fs->StillPinned(request.folder)) {
+    PrintMessage(stderr, Fill(Tr("cannot read %s: %s"),
+                              {request.folder.empty() ? "./" : request.folder, moved}));
+    return false;
+  }
+  return true;
 }
 
 // The folder's own name, as a photo album's title when none is typed:
@@ -95,18 +146,12 @@ int Run(CliOptions options) {
                                            : Tr("the page is %s: its name ends in .htm (.html "
                                                 "with --html)"),
                               {request.page_path}));
-  const uid_t was = getuid();
-  if (std::string reason;
-      !ActAsOwnerOf(std::string(FolderPart(request.page_path)), request.folder, &reason)) {
-    PrintMessage(stderr, Fill(Tr("cannot act as the owner of the album: %s"), {reason}));
-    return 1;
-  }
-  if (getuid() != was && !options.quiet) PrintMessage(stderr, ActingAs());
+  PosixFileSystem fs;
+  if (geteuid() == 0 && !TakeRootsPart(request, options.list, options.quiet, &fs)) return 1;
 
   // With photos, the first filter takes every picture the page then shows.
   request.scan = options.photos && options.filter_index == 1 ? &PhotoScanFilter()
                                                              : &ScanFilterFor(options.filter_index);
-  PosixFileSystem fs;
   TerminalReporter reporter(options.quiet, options.folder, request.page_path);
   if (options.list) {
     const ScanResult scan = ScanFolder(request.folder, *request.scan, fs);

@@ -6,79 +6,105 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
-#include <vector>
+
+#include "translation.h"
 
 namespace lumenfold::cli {
 namespace {
 
-// The user's own groups when the system knows the user; else only the
-// folder's group.
-std::vector<gid_t> GroupsOf(uid_t user, gid_t* primary) {
-  std::vector<char> buffer(16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
-    return {*primary};
-  *primary = entry.pw_gid;
-  int count = 64;
-  std::vector<gid_t> groups(static_cast<std::size_t>(count));
-  if (getgrouplist(entry.pw_name, entry.pw_gid, groups.data(), &count) < 0) {
-    groups.resize(static_cast<std::size_t>(count));
-    if (getgrouplist(entry.pw_name, entry.pw_gid, groups.data(), &count) < 0) return {*primary};
-  }
-  groups.resize(static_cast<std::size_t>(count));
-  return groups;
-}
-
-// The owner of the deepest part of `folder`, as written, that root does not
-// own, with that part's group; 0 when root owns every part. A link is a
-// part of its own: whoever owns it chose where the path leads.
-uid_t DeepestOtherOwner(const std::string& folder, gid_t* group) {
-  std::string path = folder;
-  if (path.empty() || path[0] != '/') {
-    char here[PATH_MAX];
-    if (getcwd(here, sizeof here) == nullptr) return 0;
-    path = std::string(here) + "/" + path;
-  }
-  uid_t owner = 0;
-  for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
-    struct stat st;
-    if (lstat(path.substr(0, end).c_str(), &st) == 0 && st.st_uid != 0) {
-      owner = st.st_uid;
-      *group = st.st_gid;
-    }
-    if (end == std::string::npos) return owner;
-  }
-}
-
-// The user `folder` belongs to, in the sense above; 0 for root's (or one
-// that cannot be looked at, which is said later, as ever).
-uid_t OwnerOf(const std::string& folder, gid_t* group) {
-  struct stat st;
-  if (stat(folder.empty() ? "." : folder.c_str(), &st) != 0) return 0;
-  *group = st.st_gid;
-  // A folder of root's that the path reaches through a link or a folder of
-  // another user's is where that user chose to lead root, and could lead it
-  // anywhere else tomorrow: act as that user there too.
-  return st.st_uid != 0 ? st.st_uid : DeepestOtherOwner(folder, group);
-}
+// Debian's group for processes that should own no group's files.
+constexpr gid_t kNogroup = 65534;
 
 }  // namespace
 
-bool ActAsOwnerOf(const std::string& page_folder, const std::string& picture_folder,
-                  std::string* reason) {
-  if (geteuid() != 0) return true;
-  gid_t group = 0;
-  uid_t user = OwnerOf(page_folder, &group);
-  if (user == 0) user = OwnerOf(picture_folder, &group);
-  if (user == 0) return true;
-  const std::vector<gid_t> groups = GroupsOf(user, &group);
+std::string UserName(uid_t user) {
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
+    return entry.pw_name;
+  return Fill(Tr("user %s"), {std::to_string(user)});
+}
+
+RootRun DecideRootRun(const std::vector<std::vector<WayPart>>& ways) {
+  RootRun run;
+  const WayPart* first = nullptr;
+  for (const std::vector<WayPart>& way : ways) {
+    for (const WayPart& part : way) {
+      if (part.owner == 0) continue;
+      if (first == nullptr) {
+        first = &part;
+      } else if (part.owner != first->owner) {
+        run.kind = RootRun::Kind::kRefused;
+        run.refusal = Fill(Tr("refused: the way to the album belongs to two users, %s (%s) and "
+                              "%s (%s)"),
+                           {UserName(first->owner), first->path, UserName(part.owner), part.path});
+        return run;
+      }
+    }
+  }
+  const uid_t user = first != nullptr ? first->owner : 0;
+  // What a user lets others do on the user's own way is the user's choice
+  // (root's run acts as that user); what a folder of root's lets them do
+  // is not.
+  const auto others_choice = [user](std::uint32_t owner) { return user == 0 || owner != user; };
+  bool open_to_others = false;
+  for (const std::vector<WayPart>& way : ways) {
+    for (const WayPart& part : way)
+      open_to_others = open_to_others || (part.replaceable && others_choice(part.folder_owner));
+    // Others may put anything into a last folder they may write.
+    if (!way.empty() && others_choice(way.back().owner) &&
+        (way.back().mode & (S_IWGRP | S_IWOTH)) != 0)
+      open_to_others = true;
+  }
+  if (user != 0) {
+    run.kind = RootRun::Kind::kAsUser;
+    run.user = user;
+    run.public_only = open_to_others;
+  } else if (open_to_others) {
+    run.kind = RootRun::Kind::kPublicOnly;
+  }
+  return run;
+}
+
+bool BecomeUser(uid_t user, std::string* reason) {
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  gid_t group = kNogroup;
+  std::vector<gid_t> groups;
+  if (getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
+    group = entry.pw_gid;
+    int count = 64;
+    groups.resize(static_cast<std::size_t>(count));
+    if (getgrouplist(entry.pw_name, group, groups.data(), &count) < 0) {
+      groups.resize(static_cast<std::size_t>(count));
+      if (getgrouplist(entry.pw_name, group, groups.data(), &count) < 0) {
+        *reason = "cannot find the groups of " + std::string(entry.pw_name);
+        return false;
+      }
+    }
+    groups.resize(static_cast<std::size_t>(count));
+  } else {
+    // Never the folder's group: a folder handed over by tar often keeps
+    // root's, and a user nobody knows is given no group's files.
+    buffer.assign(16384, '\0');
+    struct group grp_entry {};
+    struct group* grp_found = nullptr;
+    if (getgrnam_r("nogroup", &grp_entry, buffer.data(), buffer.size(), &grp_found) == 0 &&
+        grp_found != nullptr)
+      group = grp_found->gr_gid;
+  }
   // Groups first: once the user is taken on, they can no longer be set.
-  if (setgroups(groups.size(), groups.data()) != 0 || setresgid(group, group, group) != 0 ||
-      setresuid(user, user, user) != 0) {
+  if (setgroups(groups.size(), groups.empty() ? nullptr : groups.data()) != 0 ||
+      setresgid(group, group, group) != 0 || setresuid(user, user, user) != 0) {
     *reason = std::strerror(errno);
+    return false;
+  }
+  // Root must be gone for good.
+  if (setresuid(0, 0, 0) == 0 || getegid() != group) {
+    *reason = "root could not be given up";
     return false;
   }
   return true;

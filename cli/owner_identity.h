@@ -1,25 +1,51 @@
-// Who the program acts as: run by root in a folder that another user owns
-// (a cron job, a web host's script), it becomes that user, so that it makes
-// nothing there that the user could not have made, and reads nothing for
-// the album that the user could not read.
+// Who the program acts as when root runs it on folders that other users
+// control (a cron job over every user's albums, a web host's script): it
+// publishes nothing that the album's writers could not read themselves.
 #ifndef LUMENFOLD_CLI_OWNER_IDENTITY_H_
 #define LUMENFOLD_CLI_OWNER_IDENTITY_H_
 
+#include <sys/types.h>
+
 #include <string>
+#include <vector>
+
+#include "lumenfold/posix_file_system.h"
 
 namespace lumenfold::cli {
 
-// Unless the program runs as root and `page_folder` ("" for the current
-// one) and `picture_folder` are owned by root, and so is every folder and
-// link on the way to them, gives up root for good and takes on the user,
-// group and supplementary groups of their owner: the page folder's owner
-// (or, for a folder of root's, the owner of the deepest part of the way
-// that root does not own), else the picture folder's, found alike; so a
-// page that root writes into a folder of its own from another user's
-// pictures shows nothing that user cannot read. False, with the reason,
-// when that cannot be done; the program must not go on then.
-bool ActAsOwnerOf(const std::string& page_folder, const std::string& picture_folder,
-                  std::string* reason);
+// What a run of root's does, decided from the ways to its folders.
+struct RootRun {
+  enum class Kind {
+    kRoot,        // Nobody but root could change anything on the way.
+    kAsUser,      // The way belongs to one other user: act as that user.
+    kPublicOnly,  // Root's way, but others may write on it: stay root, read
+                  // only what everyone may, write into root's folders only.
+    kRefused,     // The way belongs to two other users.
+  };
+  Kind kind = Kind::kRoot;
+  uid_t user = 0;  // For kAsUser.
+  // For kAsUser: users other than root and that user may write on the way
+  // too, so the run reads only what everyone may, as kPublicOnly does.
+  bool public_only = false;
+  std::string refusal;  // For kRefused: one line naming both users.
+};
+
+// The rule, on the parts of each way (the page folder's first). Every
+// folder or link on a way that is not root's belongs to its owner; a way
+// that belongs to one such user is that user's. A part that other users
+// could replace (WayPart::replaceable) in a folder that is not that user's,
+// or a way's last folder of another's that others may write, makes the run
+// public only.
+RootRun DecideRootRun(const std::vector<std::vector<WayPart>>& ways);
+
+// Gives up root for good and takes on `user`, with the groups the user
+// database gives the user, or, for a user without an entry, with the
+// "nogroup" group alone. False, with the reason, when that cannot be done;
+// the program must not go on then.
+bool BecomeUser(uid_t user, std::string* reason);
+
+// The user's name, or "user 4242" for one without an entry.
+std::string UserName(uid_t user);
 
 }  // namespace lumenfold::cli
 

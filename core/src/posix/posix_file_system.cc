@@ -3,19 +3,67 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
+#include "lumenfold/name_rules.h"
 #include "posix/posix_folder.h"
 #include "posix/posix_listing.h"
 #include "posix/posix_new_page.h"
 #include "posix/posix_stat.h"
+#include "posix/posix_way.h"
 
 namespace lumenfold {
 
+PosixFileSystem::~PosixFileSystem() {
+  for (const Pinned& pin : pinned_) ::close(pin.fd);
+}
+
+Status PosixFileSystem::Pin(const std::string& folder, std::vector<WayPart>* way) {
+  int fd = -1;
+  const Status opened = OpenWay(folder, way, &fd);
+  if (!opened.ok()) return opened;
+  pinned_.push_back({folder, fd});
+  return Status::Ok();
+}
+
+bool PosixFileSystem::StillPinned(const std::string& folder) const {
+  for (const Pinned& pin : pinned_) {
+    if (pin.folder != folder) continue;
+    struct stat now, then;
+    return ::stat(folder.empty() ? "." : folder.c_str(), &now) == 0 &&
+           ::fstat(pin.fd, &then) == 0 && now.st_dev == then.st_dev && now.st_ino == then.st_ino;
+  }
+  return false;
+}
+
+// A path in a pinned folder is the folder's text and a bare name, as the
+// core makes them.
+PosixFileSystem::At PosixFileSystem::Where(const std::string& path) const {
+  const Pinned* best = nullptr;
+  for (const Pinned& pin : pinned_) {
+    if (path.compare(0, pin.folder.size(), pin.folder) != 0) continue;
+    if (path.find('/', pin.folder.size()) != std::string::npos) continue;
+    if (best == nullptr || pin.folder.size() > best->folder.size()) best = &pin;
+  }
+  // Once folders are pinned, nothing else is reached by its path: an
+  // invalid descriptor makes every call on it fail.
+  if (best == nullptr) return {pinned_.empty() ? AT_FDCWD : -1, path.empty() ? "." : path};
+  const std::string name = path.substr(best->folder.size());
+  return {best->fd, name.empty() ? "." : name};
+}
+
 Status PosixFileSystem::ListFolder(const std::string& folder, const EntryVisitor& visit) {
-  const OpenDir dir(opendir(folder.empty() ? "." : folder.c_str()));
-  if (!dir) return Status::FromErrno(Status::Op::kOpenFolder, folder, errno);
+  const At at = Where(folder);
+  const int fd = ::openat(at.fd, at.name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Status::FromErrno(Status::Op::kOpenFolder, folder, errno);
+  const OpenDir dir(fdopendir(fd));
+  if (!dir) {
+    const int error = errno;
+    ::close(fd);
+    return Status::FromErrno(Status::Op::kOpenFolder, folder, error);
+  }
   const int dir_fd = dirfd(dir.get());
   const int error = ForEachEntry(dir.get(), [&](const dirent& entry) {
     visit(entry.d_name, KindOfEntry(dir_fd, entry, Links::kFollowed));
@@ -25,8 +73,9 @@ Status PosixFileSystem::ListFolder(const std::string& folder, const EntryVisitor
 }
 
 Status PosixFileSystem::Look(const std::string& path, PathInfo* info) {
+  const At at = Where(path);
   struct stat st;
-  if (lstat(path.c_str(), &st) != 0) {
+  if (::fstatat(at.fd, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     // Nothing there, or no folder on the way: the page will be new, or
     // creating it will say why it cannot be.
     if (errno != ENOENT && errno != ENOTDIR) {
@@ -40,8 +89,9 @@ Status PosixFileSystem::Look(const std::string& path, PathInfo* info) {
 }
 
 Status PosixFileSystem::LookThrough(const std::string& path, PathInfo* info) {
+  const At at = Where(path);
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) {
+  if (::fstatat(at.fd, at.name.c_str(), &st, 0) != 0) {
     if (errno != ENOENT && errno != ENOTDIR) {
       return Status::FromErrno(Status::Op::kLook, path, errno);
     }
@@ -52,19 +102,24 @@ Status PosixFileSystem::LookThrough(const std::string& path, PathInfo* info) {
   return Status::Ok();
 }
 
-Status PosixFileSystem::OpenForReading(const std::string& path,
-                                       std::unique_ptr<InputFile>* file) {
-  return PosixInputFile::Open(AT_FDCWD, path, path, file);
+Status PosixFileSystem::OpenForReading(const std::string& path, std::unique_ptr<InputFile>* file) {
+  const At at = Where(path);
+  if (public_only_) return PosixInputFile::OpenPublic(at.fd, at.name, path, file);
+  return PosixInputFile::Open(at.fd, at.name, path, file);
 }
 
 Status PosixFileSystem::OpenFolder(const std::string& path, bool make,
                                    std::unique_ptr<Folder>* folder) {
-  return PosixFolder::Open(path, make, /*unnamed_where_allowed=*/true, folder);
+  const std::string trimmed = path.substr(0, path.size() - 1);
+  const At at = Where(std::string(FolderPart(trimmed)));
+  return PosixFolder::Open(at.fd, at.name, path, make, /*unnamed_where_allowed=*/true,
+                           own_folders_only_, folder);
 }
 
 Status PosixFileSystem::CreatePage(const std::string& path, const PathInfo& replaced,
                                    std::unique_ptr<NewPage>* page) {
-  return PosixNewPage::Create(path, replaced, /*unnamed_where_allowed=*/true, page);
+  const At at = Where(std::string(FolderPart(path)));
+  return PosixNewPage::Create(at.fd, at.name, path, replaced, /*unnamed_where_allowed=*/true, page);
 }
 
 }  // namespace lumenfold

@@ -1,8 +1,11 @@
 #include "posix/posix_folder.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <linux/openat2.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,6 +69,46 @@ Status PosixInputFile::Open(int folder_fd, const std::string& name, const std::s
     return errno == ELOOP && no_follow ? Status::Failed(Status::Op::kNotAFile, shown, "")
                                        : Status::FromErrno(Status::Op::kOpen, shown, errno);
   }
+  return Take(fd, shown, false, file);
+}
+
+// A link is opened itself (O_PATH) and looked at by that descriptor, so
+// that its owner and its target are those of one and the same link.
+Status PosixInputFile::OpenPublic(int folder_fd, const std::string& name, const std::string& shown,
+                                  std::unique_ptr<InputFile>* file) {
+  constexpr int kReading = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  const int direct = ::openat(folder_fd, name.c_str(), kReading | O_NOFOLLOW);
+  if (direct >= 0) return Take(direct, shown, true, file);
+  if (errno != ELOOP) return Status::FromErrno(Status::Op::kOpen, shown, errno);
+  const int link = ::openat(folder_fd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (link < 0) return Status::FromErrno(Status::Op::kOpen, shown, errno);
+  struct stat st;
+  char target[PATH_MAX];
+  ssize_t size = -1;
+  int error = EAGAIN;  // Not a link any more: changed while it was opened.
+  if (::fstat(link, &st) != 0) {
+    error = errno;
+  } else if (S_ISLNK(st.st_mode) && st.st_uid != 0 && st.st_uid != ::geteuid()) {
+    ::close(link);
+    return Status::Failed(Status::Op::kOpen, shown,
+                          "another user's link, not followed where other users may write");
+  } else if (S_ISLNK(st.st_mode)) {
+    size = ::readlinkat(link, "", target, sizeof target - 1);
+    error = errno;
+  }
+  ::close(link);
+  if (size < 0) return Status::FromErrno(Status::Op::kOpen, shown, error);
+  target[size] = '\0';
+  open_how how{};
+  how.flags = kReading;
+  how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+  const int fd = static_cast<int>(::syscall(SYS_openat2, folder_fd, target, &how, sizeof how));
+  if (fd < 0) return Status::FromErrno(Status::Op::kOpen, shown, errno);
+  return Take(fd, shown, true, file);
+}
+
+Status PosixInputFile::Take(int fd, const std::string& shown, bool public_only,
+                            std::unique_ptr<InputFile>* file) {
   struct stat st;
   if (::fstat(fd, &st) != 0) {
     const int error = errno;
@@ -75,6 +118,11 @@ Status PosixInputFile::Open(int folder_fd, const std::string& name, const std::s
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
     return Status::Failed(Status::Op::kNotAFile, shown, "");
+  }
+  if (public_only && (st.st_mode & S_IROTH) == 0) {
+    ::close(fd);
+    return Status::Failed(Status::Op::kOpen, shown,
+                          "not readable by everyone, and other users may write the album");
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   file->reset(new PosixInputFile(fd, shown, PathInfoOf(st).stamp));
@@ -102,10 +150,17 @@ std::int64_t PosixInputFile::Seek(std::int64_t offset, int whence) {
 Status PosixFolder::Open(const std::string& path, bool make, bool unnamed_where_allowed,
                          std::unique_ptr<Folder>* folder) {
   assert(!path.empty() && path.back() == '/');
-  const std::string trimmed = path.substr(0, path.size() - 1);
-  const std::string parent(FolderPart(trimmed));
-  const std::string name(BareName(trimmed));
-  const int parent_fd = OpenDirectory(AT_FDCWD, parent.empty() ? "." : parent, false);
+  const std::string parent(FolderPart(path.substr(0, path.size() - 1)));
+  return Open(AT_FDCWD, parent.empty() ? "." : parent, path, make, unnamed_where_allowed, false,
+              folder);
+}
+
+Status PosixFolder::Open(int parent_at, const std::string& parent, const std::string& path,
+                         bool make, bool unnamed_where_allowed, bool own_only,
+                         std::unique_ptr<Folder>* folder) {
+  assert(!path.empty() && path.back() == '/');
+  const std::string name(BareName(path.substr(0, path.size() - 1)));
+  const int parent_fd = OpenDirectory(parent_at, parent, false);
   if (parent_fd < 0) return Status::FromErrno(Status::Op::kOpenFolder, path, errno);
   if (make && ::mkdirat(parent_fd, name.c_str(), kRenditionFolderMode) != 0 && errno != EEXIST) {
     const int error = errno;
@@ -118,6 +173,19 @@ Status PosixFolder::Open(const std::string& path, bool make, bool unnamed_where_
   if (fd < 0) {
     if (error == ELOOP || error == ENOTDIR) return Status::Failed(Status::Op::kNotAFile, path, "");
     return Status::FromErrno(Status::Op::kOpenFolder, path, error);
+  }
+  // Checked on the folder opened: one planted a moment before is refused.
+  struct stat st;
+  if (own_only) {
+    const char* refused = nullptr;
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid())
+      refused = "made by another user: not written into";
+    else if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+      refused = "other users may write it: not written into";
+    if (refused != nullptr) {
+      ::close(fd);
+      return Status::Failed(Status::Op::kOpenFolder, path, refused);
+    }
   }
   folder->reset(new PosixFolder(fd, path, unnamed_where_allowed));
   return Status::Ok();

@@ -17,6 +17,12 @@ class PosixInputFile final : public InputFile {
   // a failure. `no_follow`: a link there fails with kNotAFile.
   static Status Open(int folder_fd, const std::string& name, const std::string& shown,
                      std::unique_ptr<InputFile>* file, bool no_follow = false);
+  // Opens `name` as Open() does, but only a file that everyone may read,
+  // and through a link only when it is root's or the process's user's and
+  // its target passes through no further link: so that nothing another
+  // user planted leads the run to a file that user could not read.
+  static Status OpenPublic(int folder_fd, const std::string& name, const std::string& shown,
+                           std::unique_ptr<InputFile>* file);
   ~PosixInputFile() override;
 
   Status Read(void* buffer, std::size_t size, std::size_t* got) override;
@@ -26,6 +32,9 @@ class PosixInputFile final : public InputFile {
  private:
   PosixInputFile(int fd, std::string shown, const FileStamp& stamp)
       : fd_(fd), shown_(std::move(shown)), stamp_(stamp) {}
+  // Takes `fd`, opened without waiting: a regular file, or a failure.
+  static Status Take(int fd, const std::string& shown, bool public_only,
+                     std::unique_ptr<InputFile>* file);
 
   int fd_;
   std::string shown_;
@@ -38,6 +47,11 @@ class PosixFolder final : public Folder {
   // REQUIRES: `path` ends in '/'.
   static Status Open(const std::string& path, bool make, bool unnamed_where_allowed,
                      std::unique_ptr<Folder>* folder);
+  // The same, with the parent folder at `parent` relative to `parent_at`
+  // (or AT_FDCWD); `own_only`: a folder that is not the process's user's,
+  // or that other users may write, fails with kOpenFolder.
+  static Status Open(int parent_at, const std::string& parent, const std::string& path, bool make,
+                     bool unnamed_where_allowed, bool own_only, std::unique_ptr<Folder>* folder);
   ~PosixFolder() override;
 
   const std::string& path() const override { return path_; }

@@ -30,8 +30,14 @@ PosixNewPage::PosixNewPage(int folder_fd, const std::string& path)
 Status PosixNewPage::Create(const std::string& path, const PathInfo& replaced,
                             bool unnamed_where_allowed, std::unique_ptr<NewPage>* page) {
   const std::string folder(FolderPart(path));
-  const int folder_fd =
-      ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  return Create(AT_FDCWD, folder.empty() ? "." : folder, path, replaced, unnamed_where_allowed,
+                page);
+}
+
+Status PosixNewPage::Create(int folder_at, const std::string& folder, const std::string& path,
+                            const PathInfo& replaced, bool unnamed_where_allowed,
+                            std::unique_ptr<NewPage>* page) {
+  const int folder_fd = ::openat(folder_at, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (folder_fd < 0) return Status::FromErrno(Status::Op::kCreate, path, errno);
   std::unique_ptr<PosixNewPage> made(new PosixNewPage(folder_fd, path));
   if (replaced.kind == FileKind::kFile) {

@@ -20,6 +20,11 @@ class PosixNewPage final : public NewPage {
   // it named from the start, as where the file system has no unnamed files.
   static Status Create(const std::string& path, const PathInfo& replaced,
                        bool unnamed_where_allowed, std::unique_ptr<NewPage>* page);
+  // The same, with the page's folder at `folder` relative to `folder_at`
+  // (or AT_FDCWD).
+  static Status Create(int folder_at, const std::string& folder, const std::string& path,
+                       const PathInfo& replaced, bool unnamed_where_allowed,
+                       std::unique_ptr<NewPage>* page);
 
   Status Append(std::string_view bytes) override { return file_.Append(bytes); }
   Status Commit() override;
