@@ -65,6 +65,12 @@ std::string ActingAs() {
   return Fill(Tr("acting as %s, the album's owner"), {UserName(geteuid())});
 }
 
+// A folder as people write it in messages: "photos", not "photos/".
+std::string Unslashed(std::string path) {
+  if (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
 // Run by root: pins the folders the run works in, as they are now, and
 // acts as the user they belong to; a run that stays root in folders that
 // other users may write reads only what everyone may read there. False
@@ -74,7 +80,8 @@ bool TakeRootsPart(const AlbumRequest& request, bool list, bool quiet, PosixFile
   std::vector<std::vector<WayPart>> ways(2);
   const Status pictures = fs->Pin(request.folder, &ways[1]);
   if (!pictures.ok()) {
-    PrintMessage(stderr, Fill(Tr("cannot read %s: %s"), {pictures.path(), pictures.reason()}));
+    PrintMessage(stderr,
+                 Fill(Tr("cannot read %s: %s"), {Unslashed(pictures.path()), pictures.reason()}));
     return false;
   }
   if (!list && page_folder != request.folder) {
