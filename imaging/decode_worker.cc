@@ -5,11 +5,14 @@
 // worker_sandbox.h), so that a decoder a picture takes over can open no
 // file, socket or process, and write nowhere but to its socket and standard
 // error. The run bounds its memory and time from outside.
+#include <glib.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -119,7 +122,19 @@ int Serve(const char* program) {
     return 1;
   }
   module->set_memory_gate(AskForMemory);
+  // One picture at a time: one malloc arena, rather than the module's two,
+  // keeps the address space the run bounds close to what is used.
+  mallopt(M_ARENA_MAX, 1);
   std::set_new_handler(OutOfMemory);
+  // GLib ends the process when an allocation fails, after saying so.
+  g_log_set_handler(
+      "GLib", static_cast<GLogLevelFlags>(G_LOG_LEVEL_ERROR | G_LOG_FLAG_FATAL),
+      [](const char*, GLogLevelFlags, const char* message, gpointer) {
+        if (message != nullptr && std::strstr(message, "failed to allocate") != nullptr)
+          OutOfMemory();
+        std::abort();
+      },
+      nullptr);
   // What it holds when ready is what each picture's memory adds to.
   const std::uint64_t mappings = Mappings();
   if (!LoadEverything(&reason) || !Confine(kSocket, &reason)) {

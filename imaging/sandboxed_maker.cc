@@ -30,19 +30,24 @@ extern char** environ;
 namespace lumenfold::thumbs {
 namespace {
 
-// What a worker may map besides its start-up mappings and the memory it
-// was granted for the picture: libvips' own buffers, the encoder's, the
-// stacks and arenas of the threads it starts.
+// What a worker may map for a picture besides what it holds when it gets
+// it and the memory it was granted: libvips' own buffers, the encoder's,
+// the stacks and malloc arenas of the threads a decoder starts.
 constexpr std::uint64_t kWorkerHeadroom = 192ull << 20;
+// A worker that kept this much more than it held when it started (threads'
+// stacks and arenas that stay, and whatever a decoder never gave back) is
+// ended, and the next picture starts a new one.
+constexpr std::uint64_t kMostKept = 256ull << 20;
 
 // The socket's number in the worker.
 constexpr int kWorkerSocket = 3;
 
 // The environment of a worker: none of the run's, but what keeps its memory
-// within bounds (two malloc arenas; libvips never spills a large picture to
-// a file on disc) and what a test or a sanitizer run sets for it.
+// within bounds (one malloc arena, as it decodes one picture at a time;
+// libvips never spills a large picture to a file on disc) and what a test
+// or a sanitizer run sets for it.
 std::vector<std::string> WorkerEnvironment() {
-  std::vector<std::string> environment = {"MALLOC_ARENA_MAX=2", "VIPS_DISC_THRESHOLD=1000000m"};
+  std::vector<std::string> environment = {"MALLOC_ARENA_MAX=1", "VIPS_DISC_THRESHOLD=1000000m"};
   for (const char* name : {"LD_PRELOAD", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
     if (const char* value = std::getenv(name); value != nullptr)
       environment.push_back(std::string(name) + "=" + value);
@@ -75,7 +80,8 @@ class MemoryGate {
 struct Worker {
   pid_t pid = -1;
   int socket = -1;
-  std::uint64_t start_mappings = 0;  // Its address space when it was ready.
+  std::uint64_t start_mappings = 0;  // Its address space when it was ready,
+  std::uint64_t mappings = 0;        // and when it was given its picture.
   long cpu_limit = -1;               // The processor seconds it may have used.
   rusage usage{};                    // Once it ended.
 
@@ -125,8 +131,29 @@ long CpuSecondsUsed(pid_t pid) {
                            static_cast<unsigned long>(ticks));
 }
 
-void Limit(pid_t pid, int resource, rlim_t soft, rlim_t hard) {
-  const rlimit limit{soft, hard};
+// The address space the process holds, in bytes, from /proc; 0 when unknown.
+std::uint64_t MappingsOf(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/statm";
+  std::FILE* file = std::fopen(path.c_str(), "re");
+  if (file == nullptr) return 0;
+  unsigned long pages = 0;
+  if (std::fscanf(file, "%lu", &pages) != 1) pages = 0;
+  std::fclose(file);
+  return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Sets the soft limit of `resource`, within the hard one: only a process
+// with CAP_SYS_RESOURCE may raise a hard limit, so that is set once, when
+// the worker starts, to the most it may ever be given. The worker itself
+// cannot change either (its sandbox refuses it).
+void Limit(pid_t pid, int resource, rlim_t soft, rlim_t hard = 0) {
+  rlimit limit{};
+  if (hard == 0 && ::prlimit(pid, static_cast<__rlimit_resource>(resource), nullptr, &limit) != 0)
+    return;
+  limit.rlim_cur = soft;
+  if (hard != 0) limit.rlim_max = hard;
+  if (limit.rlim_max != RLIM_INFINITY && limit.rlim_cur > limit.rlim_max)
+    limit.rlim_cur = limit.rlim_max;
   (void)::prlimit(pid, static_cast<__rlimit_resource>(resource), &limit, nullptr);
 }
 
@@ -248,18 +275,26 @@ class SandboxedMaker final : public ThumbnailMaker {
       *reason = decoder_ + " did not start";
       return nullptr;
     }
-    worker->start_mappings = mappings;
+    worker->start_mappings = worker->mappings = mappings;
+#if !LUMENFOLD_SANITIZED
+    Limit(worker->pid, RLIMIT_AS, mappings + kWorkerHeadroom,
+          mappings + kMostKept + kWorkerHeadroom + kDecodeBudget);
+#endif
     return worker;
   }
 
   std::unique_ptr<Worker> Take(std::string* reason) {
-    {
-      const std::lock_guard lock(mutex_);
-      if (!idle_.empty()) {
-        std::unique_ptr<Worker> worker = std::move(idle_.back());
+    for (;;) {
+      std::unique_ptr<Worker> worker;
+      {
+        const std::lock_guard lock(mutex_);
+        if (idle_.empty()) break;
+        worker = std::move(idle_.back());
         idle_.pop_back();
-        return worker;
       }
+      worker->mappings = MappingsOf(worker->pid);
+      if (worker->mappings != 0 && worker->mappings <= worker->start_mappings + kMostKept)
+        return worker;
     }
     return Spawn(reason);
   }
@@ -310,13 +345,13 @@ class SandboxedMaker final : public ThumbnailMaker {
     const long used = CpuSecondsUsed(worker.pid);
     if (used >= 0) {
       worker.cpu_limit = used + limits_.cpu_seconds;
-      const auto soft = static_cast<rlim_t>(worker.cpu_limit);
-      Limit(worker.pid, RLIMIT_CPU, soft, soft + 1);
+      // SIGXCPU ends it; one that ignores the signal is killed at the
+      // deadline.
+      Limit(worker.pid, RLIMIT_CPU, static_cast<rlim_t>(worker.cpu_limit));
     }
 #if !LUMENFOLD_SANITIZED
     // A sanitizer's shadow memory is terabytes of address space.
-    Limit(worker.pid, RLIMIT_AS, worker.start_mappings + kWorkerHeadroom,
-          worker.start_mappings + kWorkerHeadroom);
+    Limit(worker.pid, RLIMIT_AS, worker.mappings + kWorkerHeadroom);
 #endif
     if (!wire::SendFrame(worker.socket, request, fd)) return Outcome::kEnded;
     std::int64_t deadline = wire::NowMs() + 1000ll * limits_.wall_seconds;
@@ -341,8 +376,8 @@ class SandboxedMaker final : public ThumbnailMaker {
             granted = bytes;
             deadline = wire::NowMs() + left;
 #if !LUMENFOLD_SANITIZED
-            const rlim_t most = worker.start_mappings + kWorkerHeadroom + bytes;
-            Limit(worker.pid, RLIMIT_AS, most, most);
+            const rlim_t most = worker.mappings + kWorkerHeadroom + bytes;
+            Limit(worker.pid, RLIMIT_AS, most);
 #endif
             if (!wire::SendFrame(worker.socket, wire::Writer(wire::Kind::kGo).Frame()))
               return Outcome::kEnded;
