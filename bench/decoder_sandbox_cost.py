@@ -30,6 +30,9 @@ import photo_album_vs_vipsthumbnail as album  # noqa: E402
 import thumbnails_vs_vipsthumbnail as thumbs  # noqa: E402
 from photo_bench import photos, timed  # noqa: E402
 
+# Folders of its own, so that another benchmark's run leaves these alone.
+thumbs.FOLDER = "/tmp/lumenfold-bench-sandbox-thumbnails"
+album.FOLDER = "/tmp/lumenfold-bench-sandbox-album"
 BEFORE, AFTER = (os.path.join(os.path.abspath(b), "cli", "lumenfold-cli") for b in ARGS[:2])
 ROUNDS = int(ARGS[2]) if len(ARGS) > 2 else 7
 

@@ -87,6 +87,16 @@ std::uint64_t Mappings() {
   return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
 }
 
+// Whether the image library's words on a failure say that memory ran out:
+// within the bounds the run set, that is the picture's needs, told as the
+// run tells them.
+bool OutOfMemoryWords(const std::string& detail) {
+  for (const char* words : {"Insufficient memory", "out of memory", "Out of memory",
+                            "failed to allocate", "Memory allocation error"})
+    if (detail.find(words) != std::string::npos) return true;
+  return false;
+}
+
 wire::Answer Answer(ThumbnailMaker& maker, wire::Kind kind, wire::Reader& in, InputFile& picture,
                     bool* sound) {
   wire::Answer answer;
@@ -110,6 +120,9 @@ wire::Answer Answer(ThumbnailMaker& maker, wire::Kind kind, wire::Reader& in, In
                   ? maker.Make(picture, styles[0], &answer.files.emplace_back(), &answer.problem)
                   : maker.MakeSeveral(picture, styles, &answer.files, &answer.problem);
   if (!answer.ok) answer.files.clear();
+  if (!answer.ok && answer.problem.kind == PictureProblem::Kind::kCannotDecode &&
+      OutOfMemoryWords(answer.problem.detail))
+    answer.problem.detail = "decoding it needed too much memory";
   return answer;
 }
 

@@ -6,6 +6,7 @@
 #include <seccomp.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -210,6 +211,13 @@ bool Confine(int socket, std::string* reason) {
   for (const int call : kSends) filter.Rule(EBADF, call, SCMP_A0(SCMP_CMP_NE, own_socket));
   if (!filter.ok()) {
     *reason = std::string("cannot build the sandbox: ") + std::strerror(-filter.failed());
+    return false;
+  }
+  // A worker that crashes or runs out of time leaves no core file behind,
+  // wherever the run was started: nothing is written outside the album.
+  const rlimit no_core{0, 0};
+  if (::setrlimit(RLIMIT_CORE, &no_core) != 0 || ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) != 0) {
+    *reason = std::string("cannot forbid core files: ") + std::strerror(errno);
     return false;
   }
   if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {

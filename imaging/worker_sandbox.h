@@ -15,8 +15,8 @@ bool LoadEverything(std::string* reason);
 // is opened (open fails with EACCES, so a library's lazy open just fails),
 // no program is run, no process but a thread is started, no other process
 // is traced or signalled, nothing is written but to `socket` and standard
-// error, no limit is raised and nothing on a terminal is typed; and no
-// privilege is ever gained. False with the reason when the kernel refuses.
+// error, no limit is raised and nothing on a terminal is typed; no
+// privilege is ever gained and no core file is left. False with the reason when the kernel refuses.
 bool Confine(int socket, std::string* reason);
 
 }  // namespace lumenfold::thumbs

@@ -133,7 +133,9 @@ TEST_F(DecoderSandboxTest, WhatAPictureTakesOverIsStoppedAtThatPicture) {
     for (const char* good : {"good1.jpg", "good2.jpg", "good3.jpg"}) {
       struct stat st {};
       EXPECT_EQ(stat((album + "DSC_thumbs/" + good + ".jpg").c_str(), &st), 0) << good;
-      if (owners) EXPECT_EQ(st.st_uid, owner.uid()) << good;
+      if (owners) {
+        EXPECT_EQ(st.st_uid, owner.uid()) << good;
+      }
     }
   }
 }
