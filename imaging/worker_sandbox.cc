@@ -145,10 +145,11 @@ class Filter {
   int failed() const { return failed_; }
   scmp_filter_ctx get() const { return context_; }
 
-  // Adds a rule; the first failure is kept.
+  // Adds a rule; the first failure is kept. A call this libseccomp does
+  // not know (a negative number) is one the kernel it was built for lacks.
   template <typename... Compared>
   void Rule(int error, int call, Compared... compared) {
-    if (context_ == nullptr || failed_ != 0) return;
+    if (context_ == nullptr || failed_ != 0 || call < 0) return;
     const int got = seccomp_rule_add(context_, SCMP_ACT_ERRNO(static_cast<std::uint32_t>(error)),
                                      call, sizeof...(Compared), compared...);
     if (got != 0) failed_ = got;
