@@ -250,7 +250,11 @@ class SandboxedMaker final : public ThumbnailMaker {
     sigfillset(&all);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // A group of its own: the terminal's Ctrl-C stops the run, which
+    // finishes the pictures in hand, rather than the workers under them.
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(
+        &attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     std::vector<char*> argv = {const_cast<char*>(decoder_.c_str()), nullptr};
     std::vector<char*> envp;
     for (std::string& entry : environment_) envp.push_back(entry.data());

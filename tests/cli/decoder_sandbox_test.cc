@@ -6,6 +6,7 @@
 // pictures keep the whole run, workers included, within its memory.
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -138,6 +139,31 @@ TEST_F(DecoderSandboxTest, WhatAPictureTakesOverIsStoppedAtThatPicture) {
       }
     }
   }
+}
+
+// Ctrl-C on the terminal reaches the whole job: the run stops after the
+// pictures in hand, which the workers under them finish.
+TEST_F(DecoderSandboxTest, CtrlCStopsTheRunNotTheWorkers) {
+  TempDir root;
+  const std::string album = root / "album/";
+  ASSERT_EQ(mkdir(album.c_str(), 0755), 0);
+  for (int i = 0; i < 6; ++i)
+    WriteFile(album + "slow" + std::to_string(i) + ".jpg", HostileJpeg("slow"));
+  CliSetup setup;
+  setup.timeout = std::chrono::seconds(60);
+  setup.own_group = true;
+  setup.environment = {std::string("LD_PRELOAD=") + LUMENFOLD_HOSTILE_DECODER_SHIM,
+                       "ASAN_OPTIONS=verify_asan_link_order=0"};
+  CliProcess process({"--thumbnails", "-y", album}, setup);
+  // The workers are in the middle of their first pictures.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_EQ(killpg(process.pid(), SIGINT), 0);
+  const CliRun run = process.Wait();
+  ASSERT_FALSE(run.timed_out);
+  EXPECT_EQ(run.signal, SIGINT) << run.err;
+  EXPECT_EQ(run.err.find("decoder"), std::string::npos) << run.err;
+  // What was in hand was made.
+  EXPECT_TRUE(std::filesystem::exists(album + "DSC_thumbs/slow0.jpg.jpg")) << run.err;
 }
 
 // The peaks of a process and of every child it starts, sampled while it

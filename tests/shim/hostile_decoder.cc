@@ -9,6 +9,7 @@
 //   kill    kills the process that started it    fork  starts a process
 //   spin    never ends              memory  takes 4 GB
 //   crash   dies of a segmentation fault
+//   slow    takes a second, then decodes the picture as it is
 //
 // What the sandbox stops fails the picture's read (EIO), so the picture
 // costs one warning; what gets through says "SANDBOX BREACHED" on standard
@@ -77,6 +78,10 @@ bool Act(std::string_view act) {
     char* bytes = static_cast<char*>(::operator new(kFour));
     std::memset(bytes, 1, kFour);
     return Breached("took 4 GB");
+  }
+  if (act == "slow") {
+    ::sleep(1);
+    return true;
   }
   if (act == "crash") {
     ::raise(SIGSEGV);
