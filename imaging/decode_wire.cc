@@ -277,7 +277,7 @@ Received ReceiveFrame(int socket, std::int64_t deadline_ms, Kind* kind, std::str
   std::uint32_t length = 0;
   for (int i = 0; i < 4; ++i)
     length |= static_cast<std::uint32_t>(static_cast<unsigned char>(header[i])) << (8 * i);
-  if (length > kLargestFrame) return Received::kEnd;
+  if (length > kLargestFrame) return Received::kBroken;
   *kind = static_cast<Kind>(header[4]);
   fields->resize(length);
   return ReadAll(socket, deadline_ms, fields->data(), length, nullptr);

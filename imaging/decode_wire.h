@@ -30,8 +30,9 @@ enum class Kind : std::uint8_t {
 };
 
 // The largest frame either side accepts: a view copy of 4096 pixels a side
-// is a few megabytes.
-inline constexpr std::uint32_t kLargestFrame = 256u << 20;
+// is a few megabytes, and what a worker sends counts against the run's
+// memory.
+inline constexpr std::uint32_t kLargestFrame = 64u << 20;
 
 class Writer {
  public:
@@ -85,9 +86,9 @@ bool SendFrame(int socket, const std::string& frame, int fd = -1);
 
 // Receives one frame's kind and fields, and a descriptor sent with it
 // (-1 if none). Waits at most until `deadline_ms` (CLOCK_MONOTONIC, in
-// milliseconds; -1: no end). kEnd at the end of the stream or on a broken
-// frame, kTimedOut past the deadline.
-enum class Received { kFrame, kEnd, kTimedOut };
+// milliseconds; -1: no end). kEnd at the end of the stream, kBroken for a
+// frame longer than any, kTimedOut past the deadline.
+enum class Received { kFrame, kEnd, kBroken, kTimedOut };
 Received ReceiveFrame(int socket, std::int64_t deadline_ms, Kind* kind, std::string* fields,
                       int* fd = nullptr);
 

@@ -83,23 +83,35 @@ struct Worker {
   std::uint64_t start_mappings = 0;  // Its address space when it was ready,
   std::uint64_t mappings = 0;        // and when it was given its picture.
   long cpu_limit = -1;               // The processor seconds it may have used.
+  bool killed = false;               // By the run.
   rusage usage{};                    // Once it ended.
 
   Worker() = default;
   Worker(const Worker&) = delete;
   Worker& operator=(const Worker&) = delete;
   // Ends it: a sound worker ends when its socket closes; one that does
-  // not is killed.
+  // not soon is killed.
   ~Worker() {
     if (socket >= 0) ::close(socket);
     if (pid > 0) Reap(false);
   }
 
-  // Waits for the process to end; kills it first with `kill`. Its wait
-  // status.
+  // Waits for the process to end, and kills it first with `kill`, or when
+  // it has not ended within a second (it may be a decoder taken over that
+  // closed its socket and lives on). Its wait status.
   int Reap(bool kill) {
-    if (kill) ::kill(pid, SIGKILL);
     int status = 0;
+    if (!kill) {
+      for (int waited = 0; waited < 1000; waited += 5) {
+        const pid_t ended = ::wait4(pid, &status, WNOHANG, &usage);
+        if (ended == pid || (ended < 0 && errno != EINTR)) {
+          pid = -1;
+          return status;
+        }
+        ::usleep(5000);
+      }
+    }
+    killed = ::kill(pid, SIGKILL) == 0;
     while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     pid = -1;
@@ -366,6 +378,7 @@ class SandboxedMaker final : public ThumbnailMaker {
         std::string fields;
         const wire::Received got = wire::ReceiveFrame(worker.socket, deadline, &kind, &fields);
         if (got == wire::Received::kTimedOut) return Outcome::kTooLong;
+        if (got == wire::Received::kBroken) return Outcome::kBroken;
         if (got == wire::Received::kEnd)
           return out_of_memory ? Outcome::kOutOfMemory : Outcome::kEnded;
         wire::Reader in(fields);
@@ -417,7 +430,7 @@ class SandboxedMaker final : public ThumbnailMaker {
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU) return "decoding it took too long";
     // Killed by none of ours: past the processor time's hard limit, or by
     // the kernel for want of memory.
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL && !worker.killed) {
       const long used = worker.usage.ru_utime.tv_sec + worker.usage.ru_stime.tv_sec;
       return worker.cpu_limit >= 0 && used >= worker.cpu_limit
                  ? "decoding it took too long"

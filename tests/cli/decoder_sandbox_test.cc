@@ -89,6 +89,7 @@ TEST_F(DecoderSandboxTest, WhatAPictureTakesOverIsStoppedAtThatPicture) {
       {"spin", "decoding it took too long"},
       {"memory", "decoding it needed too much memory"},
       {"crash", "the decoder crashed"},
+      {"garbage", "the decoder gave a broken answer"},
   };
   ThrowawayUser owner;
   ASSERT_TRUE(owner.exists()) << "useradd failed";

@@ -10,6 +10,7 @@
 //   spin    never ends              memory  takes 4 GB
 //   crash   dies of a segmentation fault
 //   slow    takes a second, then decodes the picture as it is
+//   garbage sends the run an answer that makes no sense, then decodes
 //
 // What the sandbox stops fails the picture's read (EIO), so the picture
 // costs one warning; what gets through says "SANDBOX BREACHED" on standard
@@ -81,6 +82,14 @@ bool Act(std::string_view act) {
   }
   if (act == "slow") {
     ::sleep(1);
+    return true;
+  }
+  if (act == "garbage") {
+    // A frame of the worker's answer kind whose fields are nonsense.
+    constexpr char kFrame[] =
+        "\x05\x00\x00\x00\x0c"
+        "junk!";
+    (void)!::write(3, kFrame, sizeof kFrame - 1);
     return true;
   }
   if (act == "crash") {
