@@ -23,10 +23,6 @@ namespace {
 
 using vips::VImage;
 
-// What the pictures being decoded at once may take between them; a run
-// stays well under 512 MB with libvips' own needs on top.
-constexpr std::uint64_t kDecodeBudget = 320ull << 20;
-
 // Whether the loader may read a picture for renditions of `style`: only
 // the loaders of the formats the album may hold, so a file that holds
 // anything else gets nothing, whatever its name says.
@@ -73,9 +69,14 @@ class MemoryGate {
   std::uint64_t used_ = 0;
 };
 
+// Where the process is one of several that decode side by side, what
+// shares the budget among them; called before the process's own gate.
+MemoryWait outer_gate = nullptr;
+
 class GatePass {
  public:
   GatePass(MemoryGate& gate, std::uint64_t bytes) : gate_(gate), bytes_(bytes) {
+    if (outer_gate != nullptr) outer_gate(bytes_);
     gate_.Enter(bytes_);
   }
   ~GatePass() { gate_.Leave(bytes_); }
@@ -494,7 +495,9 @@ ThumbnailMaker* StartImageLibrary(const char* program, std::string* reason) {
 
 void StopImageLibrary() { vips_shutdown(); }
 
-constexpr ThumbnailModule kModule = {StartImageLibrary, StopImageLibrary};
+void SetMemoryGate(MemoryWait wait) { outer_gate = wait; }
+
+constexpr ThumbnailModule kModule = {StartImageLibrary, StopImageLibrary, SetMemoryGate};
 
 }  // namespace
 }  // namespace lumenfold::thumbs

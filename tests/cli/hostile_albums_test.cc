@@ -27,6 +27,7 @@
 #include "run_cli.h"
 #include "throwaway_user.h"
 #include "test_pictures.h"
+#include "throwaway_user.h"
 #include "names/temp_file_name.h"
 
 namespace lumenfold {
