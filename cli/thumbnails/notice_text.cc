@@ -26,6 +26,17 @@ std::string ProblemText(const PictureProblem& problem) {
              std::to_string(kMostPixels / 1000000) + " million";
     case PictureProblem::Kind::kTooLarge:
       return "decoding its " + Pixels(problem) + " would take more memory than a run may use";
+    case PictureProblem::Kind::kNotAPicture:
+      if (problem.detail.empty()) return "not a picture: the file is empty";
+      return "not a picture: its first bytes are those of no " + problem.detail + " file";
+    case PictureProblem::Kind::kUnsupported:
+      return "unsupported here: its format, " + problem.format +
+             ", is read for photo albums (--photos) only";
+    case PictureProblem::Kind::kDamaged:
+      return "damaged or truncated: its " + problem.format + " data cannot be decoded" +
+             (problem.detail.empty() ? "" : " (" + problem.detail + ")");
+    case PictureProblem::Kind::kOverbuilt:
+      return "too large to decode: " + problem.detail;
     case PictureProblem::Kind::kCannotDecode:
       break;
   }
