@@ -167,6 +167,12 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, int* exit_code
   CLI::Option* order_option =
       AddChoice(app, "--order", kOrders, &order,
                 "With --photos: name (default) or date, the date each photo was taken");
+  app.add_option("--decode-cpu", options.decode_cpu,
+                 "Processor seconds one picture's decoding may take (default 30)")
+      ->check(CLI::Range(1, 86400));
+  app.add_option("--decode-time", options.decode_time,
+                 "Seconds one picture's decoding may take (default 60)")
+      ->check(CLI::Range(1, 86400));
   try {
     app.parse(argc, argv);
     if (order_option->count() > 0 && !options.photos)

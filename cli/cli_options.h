@@ -21,6 +21,9 @@ struct CliOptions {
   bool quiet = false;
   bool thumbnails = false;            // Make thumbnail files for the grid.
   bool photos = false;  // Photo formats are pictures too (with thumbnails).
+  // What decoding one picture may take, in processor seconds and seconds.
+  int decode_cpu = 30;
+  int decode_time = 60;
 };
 
 // Parses argv. Returns the options, or nothing after printing help, the

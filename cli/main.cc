@@ -117,7 +117,7 @@ int Run(CliOptions options) {
   request.ask = !options.yes;
   request.stop_on_signal = true;
   request.threads = std::thread::hardware_concurrency();
-  thumbs::ThumbnailLibrary library;
+  thumbs::ThumbnailLibrary library({options.decode_cpu, options.decode_time});
   request.maker = [&library](std::string* reason) { return library.Start(reason); };
   return ExitCode(BuildAlbum(std::move(request), fs, reporter));
 }

@@ -31,7 +31,7 @@ _lumenfold_cli() {
             mapfile -t COMPREPLY < <(compgen -W 'name date' -- "$cur")
             return
             ;;
-        --lang)
+        --lang | --decode-cpu | --decode-time)
             return
             ;;
         -o | --output | -w | --wallpaper)
@@ -58,7 +58,8 @@ _lumenfold_cli() {
         mapfile -t COMPREPLY < <(compgen -W '--help --version --output --html --filter
             --title --upper-comment --lower-comment --wallpaper --colour --size
             --always-rule --spacious --hide-names --stamp-date --yes --list --null
-            --quiet --thumbnails --photos --lang --order' -- "$cur")
+            --quiet --thumbnails --photos --lang --order --decode-cpu
+            --decode-time' -- "$cur")
         return
     fi
     compopt -o filenames 2>/dev/null

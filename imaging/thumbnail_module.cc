@@ -51,4 +51,14 @@ const ThumbnailModule* LoadThumbnailModule(std::string* reason) {
   return entry();
 }
 
+std::string FindDecoder(std::string* reason) {
+  const std::string here = ProgramFolder();
+  for (const std::string& path :
+       {here + kDecoderName, here + LUMENFOLD_THUMBNAIL_MODULE_FROM_BIN "/" + kDecoderName}) {
+    if (::access(path.c_str(), X_OK) == 0) return path;
+  }
+  *reason = std::string(kDecoderName) + " is not installed beside " + here;
+  return {};
+}
+
 }  // namespace lumenfold::thumbs

@@ -25,10 +25,6 @@ namespace {
 
 using vips::VImage;
 
-// What the pictures being decoded at once may take between them; a run
-// stays well under 512 MB with libvips' own needs on top.
-constexpr std::uint64_t kDecodeBudget = 320ull << 20;
-
 // Real colour profiles take kilobytes, a few hundred at most; a larger one
 // is there to make converting the colours cost.
 constexpr std::size_t kMostProfileBytes = 4 << 20;
@@ -70,9 +66,14 @@ class MemoryGate {
   std::uint64_t used_ = 0;
 };
 
+// Where the process is one of several that decode side by side, what
+// shares the budget among them; called before the process's own gate.
+MemoryWait outer_gate = nullptr;
+
 class GatePass {
  public:
   GatePass(MemoryGate& gate, std::uint64_t bytes) : gate_(gate), bytes_(bytes) {
+    if (outer_gate != nullptr) outer_gate(bytes_);
     gate_.Enter(bytes_);
   }
   ~GatePass() { gate_.Leave(bytes_); }
@@ -646,7 +647,9 @@ ThumbnailMaker* StartImageLibrary(const char* program, std::string* reason) {
 
 void StopImageLibrary() { vips_shutdown(); }
 
-constexpr ThumbnailModule kModule = {StartImageLibrary, StopImageLibrary};
+void SetMemoryGate(MemoryWait wait) { outer_gate = wait; }
+
+constexpr ThumbnailModule kModule = {StartImageLibrary, StopImageLibrary, SetMemoryGate};
 
 }  // namespace
 }  // namespace lumenfold::thumbs

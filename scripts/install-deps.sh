@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 # display plugin, its Japanese font, Qt's texts for the dialogs.
 packages=(
   build-essential cmake ninja-build pkg-config
-  libcli11-dev libutfcpp-dev libvips-dev libexiv2-dev libtiff-dev
+  libcli11-dev libutfcpp-dev libvips-dev libexiv2-dev libseccomp-dev libtiff-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic
 )
 tests=false

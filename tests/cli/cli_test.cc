@@ -62,6 +62,8 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
       {{"--order", "date", "x"}, "--order: needs --photos", ""},
       {{"--photos", "--order", "size", "x"}, "--order: size not in {", ""},
       {{"--lang", "ja", "x"}, "--lang: needs --photos", ""},
+      {{"--decode-cpu", "0", "x"}, "--decode-cpu: Value 0 not in range", ""},
+      {{"--decode-time", "soon", "x"}, "--decode-time: Value soon could not be converted", ""},
       {{"--photos", "--lang", "ja\"><script>", "x"},
        "--lang: \"ja\"><script>\" is no language tag such as en or ja-JP", ""},
       // Unknown options, and what they were close to.

@@ -42,6 +42,8 @@ expect() {
 # want (sorted, '|' between answers) and the words typed; the last is
 # completed.
 expect "--colour"                                 --col
+expect "--decode-cpu|--decode-time"               --dec
+expect ""                                         --decode-time ""
 expect "--help|--hide-names|--html"               --h
 expect "--lang|--list|--lower-comment"            -y --l
 expect "red"                                      --colour r

@@ -25,6 +25,7 @@
 #include "file_times.h"
 #include "run_cli.h"
 #include "test_pictures.h"
+#include "throwaway_user.h"
 #include "names/temp_file_name.h"
 
 namespace lumenfold {
@@ -38,6 +39,7 @@ using test::ModifiedNs;
 using test::CliSetup;
 using test::ReadFile;
 using test::TempDir;
+using test::ThrowawayUser;
 using test::WriteFile;
 using vips::VImage;
 
@@ -263,49 +265,6 @@ pid_t DeadPid() {
   waitpid(pid, nullptr, 0);
   return pid;
 }
-
-// A user of its own for each test, removed after it whether it passed or
-// not, who owns the album.
-class ThrowawayUser {
- public:
-  ThrowawayUser() : name_("lfhostile" + std::to_string(getpid())) {
-    Command("userdel " + name_ + " 2>/dev/null");  // Left by a crashed test of this pid.
-    Command("useradd --no-create-home --user-group --shell /usr/sbin/nologin " + name_);
-    if (const passwd* entry = getpwnam(name_.c_str())) {
-      uid_ = entry->pw_uid;
-      gid_ = entry->pw_gid;
-    }
-  }
-  ~ThrowawayUser() {
-    if (uid_ != 0) Command("userdel " + name_);
-  }
-  ThrowawayUser(const ThrowawayUser&) = delete;
-  ThrowawayUser& operator=(const ThrowawayUser&) = delete;
-
-  bool exists() const { return uid_ != 0; }
-  uid_t uid() const { return uid_; }
-  const std::string& name() const { return name_; }
-  gid_t gid() const { return gid_; }
-
-  // Does `act` in a child process that is this user and no one else.
-  bool Does(const std::function<bool()>& act) const {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      if (setgroups(1, &gid_) != 0 || setgid(gid_) != 0 || setuid(uid_) != 0) _exit(2);
-      _exit(act() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  }
-
- private:
-  static void Command(const std::string& command) { (void)std::system(command.c_str()); }
-
-  std::string name_;
-  uid_t uid_ = 0;
-  gid_t gid_ = 0;
-};
 
 // The ways the program writes its new files: unnamed while written where
 // the file system allows it, else under a hidden name.

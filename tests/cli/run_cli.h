@@ -41,12 +41,14 @@ struct CliSetup {
   std::string program;                   // Another copy to run; empty: the one built.
   std::chrono::seconds timeout{0};       // Killed after this long, as hung; 0: never.
   std::string stdout_path;               // Standard output goes there; empty: captured.
+  bool own_group = false;                // In a process group of its own, as a shell's job.
 };
 
 namespace detail {
 
 [[noreturn]] inline void ExecCli(const std::vector<std::string>& args, const CliSetup& setup) {
   if (!setup.cwd.empty() && chdir(setup.cwd.c_str()) != 0) _exit(97);
+  if (setup.own_group) setpgid(0, 0);
   if (setup.file_size_limit >= 0) {
     signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{static_cast<rlim_t>(setup.file_size_limit),

@@ -40,6 +40,8 @@ grep -q 'libvips' <<<"$cli_depends" || fail "lumenfold-cli does not depend on li
 ! grep -qi 'qt' <<<"$cli_depends" || fail "lumenfold-cli depends on Qt: $cli_depends"
 cli_files=$(dpkg-deb -c "$cli_deb")
 grep -q 'lumenfold-thumbnails.so$' <<<"$cli_files" || fail "lumenfold-cli lacks the thumbnail module"
+grep -q 'lumenfold/lumenfold-decoder$' <<<"$cli_files" || fail "lumenfold-cli lacks its decoder"
+grep -q 'libseccomp' <<<"$cli_depends" || fail "lumenfold-cli does not depend on libseccomp: $cli_depends"
 # The thumbnail module is private: the loader's cache is not told of it.
 cli_control=$(dpkg-deb --ctrl-tarfile "$cli_deb" | tar -t)
 ! grep -Eq 'postinst|postrm|triggers' <<<"$cli_control" ||
@@ -59,7 +61,7 @@ fi
 for deb in "$work"/*.deb; do
   dpkg-deb -x "$deb" "$work/tree"
 done
-for binary in "$work"/tree/usr/bin/* "$work"/tree/usr/lib/*/lumenfold/*.so; do
+for binary in "$work"/tree/usr/bin/* "$work"/tree/usr/lib/*/lumenfold/*; do
   name=${binary#"$work/tree"}
   segments=$(readelf -lW "$binary") dynamic=$(readelf -d "$binary") symbols=$(nm -D "$binary")
   grep -q GNU_RELRO <<<"$segments" || fail "$name lacks relro"
@@ -69,7 +71,7 @@ done
 symbols=$(nm -D "$work/tree/usr/bin/lumenfold-cli")
 grep -q '__[a-z]*_chk@' <<<"$symbols" || fail "lumenfold-cli is not fortified"
 # Nor does any search the folder it runs in for its libraries.
-bash "$(dirname "$0")/../runpath_test.sh" "$work"/tree/usr/bin/* "$work"/tree/usr/lib/*/lumenfold/*.so ||
+bash "$(dirname "$0")/../runpath_test.sh" "$work"/tree/usr/bin/* "$work"/tree/usr/lib/*/lumenfold/* ||
   fail "a packaged binary searches a folder of the caller's for its libraries"
 # Man pages and changelogs compressed as Debian does: gzip -9 without name
 # or time, so a rebuild makes the same bytes.

@@ -84,6 +84,9 @@ class InputFile {
   virtual std::int64_t Seek(std::int64_t offset, int whence) = 0;
   // The file that was opened, as it was then.
   virtual const FileStamp& stamp() const = 0;
+  // Its open descriptor, to hand to another process (which then shares its
+  // offset); -1 when it has none.
+  virtual int descriptor() const { return -1; }
 };
 
 // A folder opened once: every name below is a bare name in it, and every

@@ -22,6 +22,7 @@ class PosixInputFile final : public InputFile {
   Status Read(void* buffer, std::size_t size, std::size_t* got) override;
   std::int64_t Seek(std::int64_t offset, int whence) override;
   const FileStamp& stamp() const override { return stamp_; }
+  int descriptor() const override { return fd_; }
 
  private:
   PosixInputFile(int fd, std::string shown, const FileStamp& stamp)
