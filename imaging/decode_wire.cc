@@ -4,11 +4,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 
 #include "lumenfold/caption_text.h"
+#include "lumenfold/picture_formats.h"
 
 namespace lumenfold::thumbs::wire {
 namespace {
@@ -29,6 +31,14 @@ bool DateShaped(std::string_view date) {
     if (!fits) return false;
   }
   return true;
+}
+
+// A format's name as the formats table gives it, or none: the words of a
+// refusal name it, and a worker taken over may say anything.
+bool FormatNamed(std::string_view name) {
+  return name.empty() ||
+         std::any_of(kPictureFormats.begin(), kPictureFormats.end(),
+                     [name](const PictureFormat& format) { return format.label == name; });
 }
 
 // Waits until `socket` can be read, up to the deadline.
@@ -204,6 +214,7 @@ void WriteAnswer(Writer& out, const Answer& answer) {
   out.U8(answer.ok ? 1 : 0);
   out.U8(static_cast<std::uint8_t>(answer.problem.kind));
   out.Text(answer.problem.detail);
+  out.Text(answer.problem.format);
   out.U64(answer.problem.width);
   out.U64(answer.problem.height);
   out.U32(static_cast<std::uint32_t>(answer.note.width));
@@ -221,11 +232,12 @@ bool ReadAnswer(Reader& in, std::size_t files, Answer* answer) {
   std::uint32_t height = 0;
   std::uint32_t count = 0;
   if (!in.U8(&ok) || ok > 1 || !in.U8(&kind) ||
-      kind > static_cast<std::uint8_t>(PictureProblem::Kind::kTooLarge))
+      kind > static_cast<std::uint8_t>(PictureProblem::Kind::kBrokenAnswer))
     return false;
   answer->ok = ok == 1;
   answer->problem.kind = static_cast<PictureProblem::Kind>(kind);
-  if (!in.Text(&answer->problem.detail, 1000) || !in.U64(&answer->problem.width) ||
+  if (!in.Text(&answer->problem.detail, 1000) || !in.Text(&answer->problem.format, 16) ||
+      !FormatNamed(answer->problem.format) || !in.U64(&answer->problem.width) ||
       !in.U64(&answer->problem.height) || !in.U32(&width) || !in.U32(&height) || width > 1u << 24 ||
       height > 1u << 24 || !in.Text(&answer->note.caption, kCaptionMaxBytes) ||
       !in.Text(&answer->note.date_taken, 32) || !DateShaped(answer->note.date_taken) ||

@@ -121,8 +121,10 @@ wire::Answer Answer(ThumbnailMaker& maker, wire::Kind kind, wire::Reader& in, In
                   : maker.MakeSeveral(picture, styles, &answer.files, &answer.problem);
   if (!answer.ok) answer.files.clear();
   if (!answer.ok && answer.problem.kind == PictureProblem::Kind::kCannotDecode &&
-      OutOfMemoryWords(answer.problem.detail))
-    answer.problem.detail = "decoding it needed too much memory";
+      OutOfMemoryWords(answer.problem.detail)) {
+    answer.problem.kind = PictureProblem::Kind::kNeededTooMuchMemory;
+    answer.problem.detail.clear();
+  }
   return answer;
 }
 

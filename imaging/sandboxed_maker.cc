@@ -329,6 +329,11 @@ class SandboxedMaker final : public ThumbnailMaker {
       problem->detail = why;
       return false;
     };
+    const auto ended = [problem](PictureProblem::Kind why) {
+      problem->kind = why;
+      problem->detail.clear();
+      return false;
+    };
     int copy = -1;
     int fd = picture.descriptor();
     if (fd < 0 && (fd = copy = MemoryCopy(picture)) < 0)
@@ -349,7 +354,7 @@ class SandboxedMaker final : public ThumbnailMaker {
     }
     // Whatever it was doing, it is not trusted with another picture.
     const int status = worker->Reap(outcome != Outcome::kEnded);
-    return failed(Why(outcome, status, *worker));
+    return ended(Why(outcome, status, *worker));
   }
 
   enum class Outcome { kAnswered, kEnded, kOutOfMemory, kTooLong, kBroken };
@@ -414,29 +419,29 @@ class SandboxedMaker final : public ThumbnailMaker {
     return outcome;
   }
 
-  // The words for a worker that gave no answer, from how it ended.
-  static std::string Why(Outcome outcome, int status, const Worker& worker) {
+  // Why a worker gave no answer, from how it ended.
+  static PictureProblem::Kind Why(Outcome outcome, int status, const Worker& worker) {
+    using Kind = PictureProblem::Kind;
     switch (outcome) {
       case Outcome::kTooLong:
-        return "decoding it took too long";
+        return Kind::kTookTooLong;
       case Outcome::kOutOfMemory:
-        return "decoding it needed too much memory";
+        return Kind::kNeededTooMuchMemory;
       case Outcome::kBroken:
-        return "the decoder gave a broken answer";
+        return Kind::kBrokenAnswer;
       case Outcome::kAnswered:
       case Outcome::kEnded:
         break;
     }
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU) return "decoding it took too long";
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU) return Kind::kTookTooLong;
     // Killed by none of ours: past the processor time's hard limit, or by
     // the kernel for want of memory.
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL && !worker.killed) {
       const long used = worker.usage.ru_utime.tv_sec + worker.usage.ru_stime.tv_sec;
-      return worker.cpu_limit >= 0 && used >= worker.cpu_limit
-                 ? "decoding it took too long"
-                 : "decoding it needed too much memory";
+      return worker.cpu_limit >= 0 && used >= worker.cpu_limit ? Kind::kTookTooLong
+                                                               : Kind::kNeededTooMuchMemory;
     }
-    return "the decoder crashed";
+    return Kind::kDecoderCrashed;
   }
 
   const std::string decoder_;

@@ -16,6 +16,8 @@
 
 #include "lumenfold/picture_formats.h"
 #include "picture_metadata.h"
+#include "picture_signature.h"
+#include "structure_check.h"
 #include "thumbnail_module.h"
 
 namespace lumenfold::thumbs {
@@ -23,27 +25,22 @@ namespace {
 
 using vips::VImage;
 
-// Whether the loader may read a picture for renditions of `style`: only
-// the loaders of the formats the album may hold, so a file that holds
-// anything else gets nothing, whatever its name says.
-bool Reads(const ThumbnailStyle& style, std::string_view loader) {
-  return std::any_of(kPictureFormats.begin(), kPictureFormats.end(),
-                     [&](const PictureFormat& format) {
-                       return format.loader == loader && Includes(style.reads, format.read_on);
-                     });
-}
+// Real colour profiles take kilobytes, a few hundred at most; a larger one
+// is there to make converting the colours cost.
+constexpr std::size_t kMostProfileBytes = 4 << 20;
 
-// "not a JPEG, GIF, PNG or WebP picture": the formats it may read.
-std::string ReadableFormats(const ThumbnailStyle& style) {
+// "JPEG, GIF, PNG or WebP": the formats an album of `reads` reads, each
+// named once (AVIF, HEIC and HEIF share a loader but not a name).
+std::string ReadableFormats(PictureSet reads) {
   std::vector<std::string_view> labels;
   for (const PictureFormat& format : kPictureFormats)
-    if (Includes(style.reads, format.read_on)) labels.push_back(format.label);
-  std::string text = "not a ";
+    if (Includes(reads, format.read_on)) labels.push_back(format.label);
+  std::string text;
   for (std::size_t i = 0; i < labels.size(); ++i) {
     if (i > 0) text += i + 1 == labels.size() ? " or " : ", ";
     text += labels[i];
   }
-  return text + " picture";
+  return text;
 }
 
 // Shares kDecodeBudget among the threads: a picture waits until its share
@@ -95,31 +92,97 @@ std::string FirstLine(const char* message) {
   return line.empty() ? "cannot be decoded" : line;
 }
 
-gint64 ReadPicture(VipsSourceCustom*, void* buffer, gint64 length, void* file) {
-  std::size_t got = 0;
-  if (!static_cast<InputFile*>(file)->Read(buffer, static_cast<std::size_t>(length), &got).ok())
-    return -1;
-  return static_cast<gint64>(got);
+// The picture's bytes through a buffer: loaders read a box or a tag a few
+// bytes at a time, seeking between them, and a system call for each made
+// a large colour profile cost minutes.
+class BufferedPicture {
+ public:
+  explicit BufferedPicture(InputFile& file) : file_(file) {}
+
+  gint64 Read(void* buffer, gint64 length) {
+    if (length <= 0) return 0;
+    auto wanted = static_cast<std::size_t>(length);
+    if (offset_ < start_ || offset_ >= start_ + static_cast<std::int64_t>(held_.size())) {
+      if (wanted >= kBufferBytes) return Direct(buffer, wanted);
+      if (!Fill()) return -1;
+    }
+    const auto from = static_cast<std::size_t>(offset_ - start_);
+    wanted = std::min(wanted, held_.size() - from);
+    std::memcpy(buffer, held_.data() + from, wanted);
+    offset_ += static_cast<std::int64_t>(wanted);
+    return static_cast<gint64>(wanted);
+  }
+
+  gint64 Seek(gint64 offset, int whence) {
+    std::int64_t base = 0;
+    if (whence == SEEK_CUR) base = offset_;
+    if (whence == SEEK_END && (base = file_.Seek(0, SEEK_END)) < 0) return -1;
+    if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return -1;
+    if (base + offset < 0) return -1;
+    offset_ = base + offset;
+    return offset_;
+  }
+
+ private:
+  static constexpr std::size_t kBufferBytes = 64 << 10;
+
+  // What the file holds from the offset on, up to a buffer's worth; an
+  // empty buffer at its end.
+  bool Fill() {
+    held_.resize(kBufferBytes);
+    std::size_t got = 0;
+    if (file_.Seek(offset_, SEEK_SET) != offset_ ||
+        !file_.Read(held_.data(), held_.size(), &got).ok()) {
+      held_.clear();
+      return false;
+    }
+    held_.resize(got);
+    start_ = offset_;
+    return true;
+  }
+
+  gint64 Direct(void* buffer, std::size_t wanted) {
+    std::size_t got = 0;
+    if (file_.Seek(offset_, SEEK_SET) != offset_ || !file_.Read(buffer, wanted, &got).ok())
+      return -1;
+    offset_ += static_cast<std::int64_t>(got);
+    return static_cast<gint64>(got);
+  }
+
+  InputFile& file_;
+  std::string held_;
+  std::int64_t start_ = 0;  // The file's offset of held_'s first byte.
+  std::int64_t offset_ = 0;
+};
+
+gint64 ReadPicture(VipsSourceCustom*, void* buffer, gint64 length, void* picture) {
+  return static_cast<BufferedPicture*>(picture)->Read(buffer, length);
 }
 
-gint64 SeekPicture(VipsSourceCustom*, gint64 offset, int whence, void* file) {
-  return static_cast<InputFile*>(file)->Seek(offset, whence);
+gint64 SeekPicture(VipsSourceCustom*, gint64 offset, int whence, void* picture) {
+  return static_cast<BufferedPicture*>(picture)->Seek(offset, whence);
 }
 
 // The picture's bytes as libvips reads them: through the program's own
 // open file, so no byte of its name is ever read as a loader option.
-vips::VSource SourceOf(InputFile& picture) {
+vips::VSource SourceOf(BufferedPicture& picture) {
   VipsSourceCustom* source = vips_source_custom_new();
   g_signal_connect(source, "read", G_CALLBACK(ReadPicture), &picture);
   g_signal_connect(source, "seek", G_CALLBACK(SeekPicture), &picture);
   return vips::VSource(VIPS_SOURCE(source), vips::STEAL);
 }
 
-// The nickname of the loader that would read the picture ("jpegload_source").
-std::string_view LoaderOf(const vips::VSource& source) {
-  const char* type = vips_foreign_find_load_source(source.get_source());
-  const char* nickname = type == nullptr ? nullptr : vips_nickname_find(g_type_from_name(type));
-  return nickname == nullptr ? "" : nickname;
+// The picture read by the loader of `format` alone ("jpegload_source"):
+// libvips' sniffing, which tries every loader it has, never sees the file.
+VImage Load(const PictureFormat& format, const vips::VSource& source, vips::VOption* options) {
+  VImage out;
+  VImage::call(std::string(format.loader).c_str(),
+               options->set("out", &out)->set("source", source));
+  return out;
+}
+
+VImage LoadSequential(const PictureFormat& format, const vips::VSource& source) {
+  return Load(format, source, VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
 }
 
 bool Integer(const VImage& header, const char* field) {
@@ -150,29 +213,75 @@ std::uint64_t DecodingBytes(std::string_view loader, const VImage& header) {
   return std::min(height, std::uint64_t{256}) * width * sample * 2 + (8ull << 20);
 }
 
+// The picture as its header describes it: the format its first bytes say
+// it is, and its header as that format's loader read it, once, for
+// everything the call makes of it.
+struct Picture {
+  std::unique_ptr<BufferedPicture> bytes;  // Outlives what libvips holds of it.
+  const PictureFormat* format = nullptr;
+  std::optional<vips::VSource> source;
+  VImage header;  // Read from top to bottom.
+};
+
+// The factor a JPEG is shrunk by while it is decoded (1, 2, 4 or 8) for
+// `box`, as libvips' thumbnail takes it, so that thumbnails keep their
+// bytes: the block shrink stops at half the way at least, leaving the rest
+// to a proper resampling.
+int JpegShrink(const VImage& header, std::pair<int, int> box) {
+  const double shrink = std::max(static_cast<double>(header.width()) / box.first,
+                                 static_cast<double>(header.height()) / box.second);
+  if (shrink >= 16) return 8;
+  if (shrink >= 8) return 4;
+  if (shrink >= 4) return 2;
+  return 1;
+}
+
 // The small copy a HEIF picture carries (as phones store them), not yet
 // decoded, when it is enough for the thumbnail: when it reaches the box's
 // edges in one direction at least, so it is only ever shrunk. libvips'
 // thumbnail path takes it only when it is larger still, and would decode
-// the whole photo for a box that the copy fills exactly.
-std::optional<VImage> EmbeddedThumbnail(const vips::VSource& source, std::string_view loader,
-                                        const ThumbnailStyle& style) {
-  if (loader != "heifload_source" || !style.boxed) return std::nullopt;
-  const VImage thumbnail = VImage::new_from_source(
-      source, "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("thumbnail", true));
+// the whole photo for a box that the copy fills exactly. Without a copy,
+// the loader gives the picture itself, which does as well when it fills
+// the box.
+std::optional<VImage> EmbeddedThumbnail(const Picture& picture, const ThumbnailStyle& style) {
+  if (picture.format->loader != "heifload_source" || !style.boxed) return std::nullopt;
+  const VImage thumbnail =
+      Load(*picture.format, *picture.source,
+           VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("thumbnail", true));
   if (thumbnail.width() < style.width && thumbnail.height() < style.height) return std::nullopt;
   return thumbnail;
 }
 
+// The picture upright, fitted to `box` (never enlarged): a JPEG or a WebP
+// decoded at reduced size where it may be, as libvips' thumbnail does,
+// libheif turning a HEIF picture itself.
+VImage FittedTo(const Picture& picture, const VImage& image, std::pair<int, int> box) {
+  VImage from = image;
+  const std::string_view loader = picture.format->loader;
+  if (loader == "jpegload_source") {
+    if (const int shrink = JpegShrink(image, box); shrink > 1) {
+      from = Load(*picture.format, *picture.source,
+                  VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("shrink", shrink));
+    }
+  } else if (loader == "webpload_source") {
+    // WebP is decoded straight at the size it is fitted to.
+    const double shrink = std::max(static_cast<double>(image.width()) / box.first,
+                                   static_cast<double>(image.height()) / box.second);
+    if (shrink > 1) {
+      from =
+          Load(*picture.format, *picture.source,
+               VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("scale", 1 / shrink));
+    }
+  }
+  return from.thumbnail_image(
+      box.first, VImage::option()->set("height", box.second)->set("size", VIPS_SIZE_DOWN));
+}
+
 // The picture upright (libheif turns a HEIF picture and its small copy
 // itself), fitted and in sRGB, with or without alpha.
-VImage Fitted(const vips::VSource& source, const std::optional<VImage>& embedded,
+VImage Fitted(const Picture& picture, const std::optional<VImage>& embedded,
               const ThumbnailStyle& style) {
-  const auto fit = [&style] {
-    return VImage::option()->set("height", style.height)->set("size", VIPS_SIZE_DOWN);
-  };
-  VImage image = embedded ? embedded->thumbnail_image(style.width, fit())
-                          : VImage::thumbnail_source(source, style.width, fit());
+  VImage image = FittedTo(picture, embedded.value_or(picture.header), {style.width, style.height});
   if (image.interpretation() != VIPS_INTERPRETATION_sRGB)
     image = image.colourspace(VIPS_INTERPRETATION_sRGB);
   return image;
@@ -196,12 +305,11 @@ VImage Boxed(VImage image, const ThumbnailStyle& style) {
 // picture itself), in sRGB, colours converted from its own profile where it
 // has one (phones tag photos as Display P3), shrunk only to fit the box.
 // A picture that fits is not resampled at all.
-VImage Viewed(const vips::VSource& source, const ThumbnailStyle& style) {
+VImage Viewed(const Picture& picture, const ThumbnailStyle& style) {
   // Read from top to bottom, unless it must be turned.
-  VImage image =
-      VImage::new_from_source(source, "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+  VImage image = picture.header;
   if (image.get_typeof(VIPS_META_ORIENTATION) != 0 && image.get_int(VIPS_META_ORIENTATION) > 1)
-    image = VImage::new_from_source(source, "").autorot();
+    image = Load(*picture.format, *picture.source, VImage::option()).autorot();
   if (image.width() > style.width || image.height() > style.height) {
     image = image.thumbnail_image(
         style.width, VImage::option()->set("height", style.height)->set("size", VIPS_SIZE_DOWN));
@@ -290,9 +398,8 @@ std::pair<int, int> CommonBox(const std::vector<ThumbnailStyle>& styles) {
 
 // The picture upright, in sRGB, fitted to `box` (never enlarged), held in
 // memory so that every rendition is made from one decoding.
-VImage Shared(const vips::VSource& source, std::pair<int, int> box) {
-  VImage image = VImage::thumbnail_source(
-      source, box.first, VImage::option()->set("height", box.second)->set("size", VIPS_SIZE_DOWN));
+VImage Shared(const Picture& picture, std::pair<int, int> box) {
+  VImage image = FittedTo(picture, picture.header, box);
   if (image.get_typeof(VIPS_META_ICC_NAME) != 0) {
     image = image.icc_transform(
         "srgb", VImage::option()->set("embedded", true)->set("intent", VIPS_INTENT_PERCEPTUAL));
@@ -336,22 +443,89 @@ std::vector<VImage> FittedAll(const VImage& shared, const std::vector<ThumbnailS
   return fitted;
 }
 
-// Whether a file whose loader is `loader` is refused for `style`: then
-// `problem` says which formats it may be.
-bool Refused(const ThumbnailStyle& style, std::string_view loader, PictureProblem* problem) {
-  if (Reads(style, loader)) return false;
-  problem->kind = PictureProblem::Kind::kCannotDecode;
-  problem->detail = ReadableFormats(style);
-  vips_error_clear();
-  return true;
+// libheif's and libvips' own words on reading past the end of a file (or
+// of what its boxes claim): no more to tell than that it is damaged.
+bool SaysTruncated(std::string_view line) {
+  for (const std::string_view words : {"bad seek", "end of file", "premature end", "truncated",
+                                       "not enough data", "unexpected end", "source_custom"})
+    if (std::search(line.begin(), line.end(), words.begin(), words.end(),
+                    [](char a, char b) { return g_ascii_tolower(a) == b; }) != line.end())
+      return true;
+  return false;
 }
 
-// A picture libvips failed on: its one line on it. Always false.
-bool Undecodable(const vips::VError& error, PictureProblem* problem) {
-  problem->kind = PictureProblem::Kind::kCannotDecode;
-  problem->detail = FirstLine(error.what());
+// A picture libvips failed on: damaged, as far as the user can tell, when
+// its first bytes said what it is; the library's line only where it says
+// more than that. Always false.
+bool Undecodable(const vips::VError& error, const PictureFormat* format, PictureProblem* problem) {
+  const std::string line = FirstLine(error.what());
   vips_error_clear();
+  if (format == nullptr) {
+    problem->kind = PictureProblem::Kind::kCannotDecode;
+    problem->detail = line;
+    return false;
+  }
+  problem->kind = PictureProblem::Kind::kDamaged;
+  problem->format = std::string(format->label);
+  problem->detail = SaysTruncated(line) ? "" : line;
   return false;
+}
+
+// The file's first bytes, and the file back at its start.
+std::string HeadOf(InputFile& file) {
+  std::string head(kSignatureBytes, '\0');
+  std::size_t size = 0;
+  for (std::size_t got = 1; got != 0 && size < head.size(); size += got)
+    if (!file.Read(head.data() + size, head.size() - size, &got).ok()) break;
+  head.resize(size);
+  file.Seek(0, SEEK_SET);
+  return head;
+}
+
+// Opens the picture for an album of `reads`: tells its format from its
+// first bytes, refuses what that album does not read and what is plainly
+// built to exhaust the decoder, then reads its header with that format's
+// loader alone. False, with the problem, when it is refused.
+bool Open(InputFile& file, PictureSet reads, Picture* picture, PictureProblem* problem) {
+  const std::string head = HeadOf(file);
+  picture->format = SignatureFormat(head);
+  if (picture->format == nullptr) {
+    problem->kind = PictureProblem::Kind::kNotAPicture;
+    problem->detail = head.empty() ? "" : ReadableFormats(reads);
+    return false;
+  }
+  problem->format = std::string(picture->format->label);
+  if (!Includes(reads, picture->format->read_on)) {
+    problem->kind = PictureProblem::Kind::kUnsupported;
+    return false;
+  }
+  const bool overbuilt = picture->format->loader == "tiffload_source"
+                             ? TiffOverbuilt(file, &problem->detail)
+                         : picture->format->loader == "heifload_source"
+                             ? HeifOverbuilt(file, kMostProfileBytes, &problem->detail)
+                             : false;
+  if (overbuilt) {
+    problem->kind = PictureProblem::Kind::kOverbuilt;
+    return false;
+  }
+  picture->bytes = std::make_unique<BufferedPicture>(file);
+  picture->source.emplace(SourceOf(*picture->bytes));
+  picture->header = LoadSequential(*picture->format, *picture->source);
+  problem->width = static_cast<std::uint64_t>(picture->header.width());
+  problem->height = static_cast<std::uint64_t>(picture->header.height());
+  if (problem->width * problem->height > kMostPixels) {
+    problem->kind = PictureProblem::Kind::kTooManyPixels;
+    return false;
+  }
+  if (const std::size_t profile = BlockOf(picture->header, VIPS_META_ICC_NAME).size();
+      profile > kMostProfileBytes) {
+    problem->kind = PictureProblem::Kind::kOverbuilt;
+    problem->detail = "its colour profile takes " + std::to_string(profile >> 20) +
+                      " MB, more than the " + std::to_string(kMostProfileBytes >> 20) +
+                      " MB any real one needs";
+    return false;
+  }
+  return true;
 }
 
 std::string BytesOf(const Blob& blob) {
@@ -362,42 +536,30 @@ std::string BytesOf(const Blob& blob) {
 
 class VipsThumbnailMaker final : public ThumbnailMaker {
  public:
-  bool Inspect(InputFile& picture, PictureSet reads, PictureNote* note,
+  bool Inspect(InputFile& file, PictureSet reads, PictureNote* note,
                PictureProblem* problem) override {
+    Picture picture;
     try {
-      const vips::VSource source = SourceOf(picture);
-      const std::string_view loader = LoaderOf(source);
-      ThumbnailStyle style;
-      style.reads = reads;
-      if (Refused(style, loader, problem)) return false;
-      const VImage header = VImage::new_from_source(
-          source, "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
-      problem->width = static_cast<std::uint64_t>(header.width());
-      problem->height = static_cast<std::uint64_t>(header.height());
-      if (problem->width * problem->height > kMostPixels) {
-        problem->kind = PictureProblem::Kind::kTooManyPixels;
-        return false;
-      }
+      if (!Open(file, reads, &picture, problem)) return false;
       *note = PictureNote();
-      UprightSize(header, loader, note);
-      const PictureMetadata metadata = ReadPictureMetadata(BlocksOf(header));
+      UprightSize(picture.header, picture.format->loader, note);
+      const PictureMetadata metadata = ReadPictureMetadata(BlocksOf(picture.header));
       note->caption = metadata.caption;
       note->date_taken = metadata.date_taken;
       return true;
     } catch (const vips::VError& error) {
-      return Undecodable(error, problem);
+      return Undecodable(error, picture.format, problem);
     }
   }
 
-  bool MakeSeveral(InputFile& picture, const std::vector<ThumbnailStyle>& styles,
+  bool MakeSeveral(InputFile& file, const std::vector<ThumbnailStyle>& styles,
                    std::vector<std::string>* bytes, PictureProblem* problem) override {
+    if (styles.empty()) return true;
+    Picture picture;
     try {
-      const vips::VSource source = SourceOf(picture);
-      const std::string_view loader = LoaderOf(source);
-      if (styles.empty()) return true;
-      if (Refused(styles.front(), loader, problem)) return false;
+      if (!Open(file, styles.front().reads, &picture, problem)) return false;
       std::uint64_t cost = 0;
-      if (!Fits(source, loader, std::nullopt, problem, &cost)) return false;
+      if (!Fits(picture, std::nullopt, problem, &cost)) return false;
       const std::pair<int, int> box = CommonBox(styles);
       // The shared picture is held while the renditions are made from it.
       cost += static_cast<std::uint64_t>(box.first) * static_cast<std::uint64_t>(box.second) * 4;
@@ -406,7 +568,7 @@ class VipsThumbnailMaker final : public ThumbnailMaker {
         return false;
       }
       const GatePass pass(gate_, cost);
-      const std::vector<VImage> fitted = FittedAll(Shared(source, box), styles);
+      const std::vector<VImage> fitted = FittedAll(Shared(picture, box), styles);
       bytes->clear();
       for (std::size_t i = 0; i < styles.size(); ++i) {
         const ThumbnailStyle& style = styles[i];
@@ -415,46 +577,36 @@ class VipsThumbnailMaker final : public ThumbnailMaker {
       }
       return true;
     } catch (const vips::VError& error) {
-      return Undecodable(error, problem);
+      return Undecodable(error, picture.format, problem);
     }
   }
 
-  bool Make(InputFile& picture, const ThumbnailStyle& style, std::string* bytes,
+  bool Make(InputFile& file, const ThumbnailStyle& style, std::string* bytes,
             PictureProblem* problem) override {
+    Picture picture;
     try {
-      const vips::VSource source = SourceOf(picture);
-      const std::string_view loader = LoaderOf(source);
-      if (Refused(style, loader, problem)) return false;
+      if (!Open(file, style.reads, &picture, problem)) return false;
       std::uint64_t cost = 0;
-      const std::optional<VImage> embedded = EmbeddedThumbnail(source, loader, style);
-      if (!Fits(source, loader, embedded, problem, &cost)) return false;
+      const std::optional<VImage> embedded = EmbeddedThumbnail(picture, style);
+      if (!Fits(picture, embedded, problem, &cost)) return false;
       const GatePass pass(gate_, cost);
-      *bytes = BytesOf(style.boxed ? Encoded(Boxed(Fitted(source, embedded, style), style), style)
-                                   : Encoded(Opaque(Viewed(source, style), style), style));
+      *bytes = BytesOf(style.boxed ? Encoded(Boxed(Fitted(picture, embedded, style), style), style)
+                                   : Encoded(Opaque(Viewed(picture, style), style), style));
       return true;
     } catch (const vips::VError& error) {
-      return Undecodable(error, problem);
+      return Undecodable(error, picture.format, problem);
     }
   }
 
   void EndThread() override { vips_thread_shutdown(); }
 
  private:
-  // Looks at the header only: a few bytes can declare a picture that no
-  // machine could decode.
-  // What is decoded is the small copy, where there is one to use.
-  static bool Fits(const vips::VSource& source, std::string_view loader,
-                   const std::optional<VImage>& embedded, PictureProblem* problem,
-                   std::uint64_t* cost) {
-    const VImage header = VImage::new_from_source(
-        source, "", VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
-    problem->width = static_cast<std::uint64_t>(header.width());
-    problem->height = static_cast<std::uint64_t>(header.height());
-    if (problem->width * problem->height > kMostPixels) {
-      problem->kind = PictureProblem::Kind::kTooManyPixels;
-      return false;
-    }
-    *cost = DecodingBytes(loader, embedded.value_or(header));
+  // What decoding takes, from the header alone: a few bytes can declare a
+  // picture that no machine could decode. What is decoded is the small
+  // copy, where there is one to use.
+  static bool Fits(const Picture& picture, const std::optional<VImage>& embedded,
+                   PictureProblem* problem, std::uint64_t* cost) {
+    *cost = DecodingBytes(picture.format->loader, embedded.value_or(picture.header));
     if (*cost > kDecodeBudget) {
       problem->kind = PictureProblem::Kind::kTooLarge;
       return false;

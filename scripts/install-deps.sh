@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 # font, Qt's texts for the dialogs.
 packages=(
   build-essential cmake ninja-build pkg-config gettext
-  libcli11-dev libutfcpp-dev libvips-dev libexiv2-dev libseccomp-dev
+  libcli11-dev libutfcpp-dev libvips-dev libexiv2-dev libseccomp-dev libtiff-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic
 )
 tests=false

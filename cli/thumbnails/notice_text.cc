@@ -34,6 +34,27 @@ std::string ProblemText(const PictureProblem& problem) {
     case PictureProblem::Kind::kTooLarge:
       return Fill(Tr("decoding its %s would take more memory than a run may use"),
                   {Pixels(problem)});
+    case PictureProblem::Kind::kNotAPicture:
+      if (problem.detail.empty()) return Tr("not a picture: the file is empty");
+      return Fill(Tr("not a picture: its first bytes are those of no %s file"), {problem.detail});
+    case PictureProblem::Kind::kUnsupported:
+      return Fill(Tr("unsupported here: its format, %s, is read for photo albums (--photos) only"),
+                  {problem.format});
+    case PictureProblem::Kind::kDamaged:
+      if (problem.detail.empty())
+        return Fill(Tr("damaged or truncated: its %s data cannot be decoded"), {problem.format});
+      return Fill(Tr("damaged or truncated: its %s data cannot be decoded (%s)"),
+                  {problem.format, problem.detail});
+    case PictureProblem::Kind::kOverbuilt:
+      return Fill(Tr("too large to decode: %s"), {problem.detail});
+    case PictureProblem::Kind::kTookTooLong:
+      return Tr("decoding it took too long");
+    case PictureProblem::Kind::kNeededTooMuchMemory:
+      return Tr("decoding it needed too much memory");
+    case PictureProblem::Kind::kDecoderCrashed:
+      return Tr("the decoder crashed");
+    case PictureProblem::Kind::kBrokenAnswer:
+      return Tr("the decoder gave a broken answer");
     case PictureProblem::Kind::kCannotDecode:
       break;
   }

@@ -17,12 +17,21 @@ namespace lumenfold {
 // Why a picture got no thumbnail bytes.
 struct PictureProblem {
   enum class Kind {
-    kCannotDecode,   // Not a picture the maker reads, or broken: `detail` says what.
+    kCannotDecode,   // The library failed on it: `detail` is its one line.
     kTooManyPixels,  // Its header declares more than kMostPixels.
     kTooLarge,       // Decoding it would take more memory than a run may use.
+    kNotAPicture,    // Its first bytes are those of no format: `detail` lists those read.
+    kUnsupported,    // A picture of `format`, which this album does not read.
+    kDamaged,        // A `format` picture that is truncated or broken; `detail` may say how.
+    kOverbuilt,      // Its structure is far beyond what its pixels need: `detail` says how.
+    kTookTooLong,    // Its decoding passed the time a picture may take.
+    kNeededTooMuchMemory,  // Its decoding passed the memory a picture may take.
+    kDecoderCrashed,       // The decoder ended while at it.
+    kBrokenAnswer,         // The decoder answered nonsense.
   };
   Kind kind = Kind::kCannotDecode;
-  std::string detail;  // The library's one line on it, for kCannotDecode.
+  std::string detail;
+  std::string format;  // The format its first bytes say it is ("HEIC"), where known.
   std::uint64_t width = 0;
   std::uint64_t height = 0;
 };
