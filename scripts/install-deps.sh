@@ -6,10 +6,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Building the two programs, and what the window loads at run time: a
-# display plugin, its Japanese font, Qt's texts for the dialogs.
+# Building the two programs (and their Debian packages), and what the
+# window loads at run time: a display plugin, its Japanese font, Qt's texts
+# for the dialogs.
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config debhelper
   libcli11-dev libutfcpp-dev libvips-dev libexiv2-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic
 )
