@@ -44,9 +44,9 @@ window_deb=$work/debs/$(basename "$window_deb")
 # --- The packages as files -------------------------------------------------
 # The source package and every package built from it, the debug symbols'
 # included: not a word from lintian, even a pedantic one.
-lintian --pedantic --fail-on error,warning,info,pedantic "$changes" >"$work/lintian.log" 2>&1 &&
-  [ ! -s "$work/lintian.log" ] || fail "lintian finds fault with the packages:
-$(cat "$work/lintian.log")"
+lintian --pedantic --fail-on error,warning,info,pedantic "$changes" >"$work/lintian.log" \
+  2>"$work/lintian.err" && [ ! -s "$work/lintian.log" ] || fail "lintian finds fault with the packages:
+$(cat "$work/lintian.log" "$work/lintian.err")"
 # A server that wants only the command line gets nothing of Qt, and the
 # window, which does not run lumenfold-cli, does not pull it in either.
 cli_depends=$(dpkg-deb -f "$cli_deb" Depends)
