@@ -170,6 +170,11 @@ int Run(CliOptions options) {
   }
   request.page = std::move(options.page);
   if (request.page.PhotoAlbum) request.page.AlbumName = AlbumNameOf(options.folder);
+  // Hints for what the run leaves out: the photos that only --photos shows
+  // (which keeps the meaning of every other filter), and the pictures in
+  // subfolders of a folder that holds nothing to process.
+  request.count_photos_left_out = !options.photos && options.filter_index == 1;
+  request.look_in_subfolders = true;
   request.renditions = options.thumbnails;
   request.ask = !options.yes;
   request.stop_on_signal = true;

@@ -24,7 +24,60 @@ RenditionTally Sum(const RenditionCounts& counts, std::initializer_list<Renditio
   return sum;
 }
 
+// A subfolder's path as the user would type it: after the folder as typed,
+// or alone where that is the folder the program runs in.
+std::string SubfolderPath(const std::string& folder, const std::string& relative) {
+  if (folder.empty() || folder == "." || folder == "./") return relative;
+  return folder + (folder.back() == '/' ? "" : "/") + relative;
+}
+
+// What to do about pictures in subfolders: the one place that says it, so
+// that an option to take them in would be named here.
+std::string SubfolderAdvice(std::int32_t count) {
+  return count == 1 ? Tr("run lumenfold-cli on it") : Tr("run lumenfold-cli on each");
+}
+
+std::string SubfoldersText(const std::string& folder, const PictureFolders& subfolders) {
+  const std::string first = SubfolderPath(folder, subfolders.first);
+  if (subfolders.count == 1 && !subfolders.more)
+    return Fill(Tr("its subfolder %s holds pictures: %s"), {first, SubfolderAdvice(1)});
+  const auto count = static_cast<unsigned long>(subfolders.count);
+  const std::string text = subfolders.more
+                               ? TrN("at least %s subfolder holds pictures (e.g. %s): %s",
+                                     "at least %s subfolders hold pictures (e.g. %s): %s", count)
+                               : TrN("%s subfolder holds pictures (e.g. %s): %s",
+                                     "%s subfolders hold pictures (e.g. %s): %s", count);
+  return Fill(text, {Number(count), first, SubfolderAdvice(subfolders.count)});
+}
+
 }  // namespace
+
+std::string LeftOutText(const PhotosLeftOut& left_out) {
+  const std::int64_t total = left_out.Total();
+  if (total == 0) return "";
+  std::string formats;
+  for (std::size_t i = 0; i < kPictureFormats.size(); ++i) {
+    if (left_out.by_format[i] == 0) continue;
+    if (!formats.empty()) formats += ", ";
+    formats += kPictureFormats[i].label;
+  }
+  const auto count = static_cast<unsigned long>(total);
+  return Fill(TrN("%s photo left out (%s); --photos shows it",
+                  "%s photos left out (%s); --photos shows them", count),
+              {Number(count), formats});
+}
+
+std::string NothingToProcessText(const std::string& folder, const MissedPictures& missed) {
+  const std::string left_out = LeftOutText(missed.left_out);
+  const std::string subfolders =
+      missed.subfolders.count > 0 ? SubfoldersText(folder, missed.subfolders) : "";
+  if (!left_out.empty() && !subfolders.empty())
+    return Fill(Tr("no file to process in %s: %s; and %s"), {folder, left_out, subfolders});
+  if (!left_out.empty()) return Fill(Tr("no file to process in %s: %s"), {folder, left_out});
+  if (!subfolders.empty())
+    return Fill(Tr("no file to process in %s, but %s"), {folder, subfolders});
+  return Fill(Tr("no file to process in %s"), {folder});
+}
 
 std::string SummaryText(const AlbumSummary& summary) {
   const std::string pictures =

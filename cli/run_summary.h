@@ -12,6 +12,15 @@ namespace lumenfold::cli {
 // "; thumbnails: 5 made, 43 kept, 2 removed".
 std::string SummaryText(const AlbumSummary& summary);
 
+// "10 photos left out (HEIC, PNG); --photos shows them", or nothing when
+// none was.
+std::string LeftOutText(const PhotosLeftOut& left_out);
+
+// "no file to process in phone/", and where the pictures the user may have
+// meant are: "..., but 2 subfolders hold pictures (e.g. phone/DCIM/100APPLE):
+// run lumenfold-cli on each". `folder` as typed.
+std::string NothingToProcessText(const std::string& folder, const MissedPictures& missed);
+
 }  // namespace lumenfold::cli
 
 #endif  // LUMENFOLD_CLI_RUN_SUMMARY_H_

@@ -94,6 +94,8 @@ void TerminalReporter::ScanFailed(const Status& status) {
   }
 }
 
+void TerminalReporter::Missed(const MissedPictures& missed) { missed_ = missed; }
+
 void TerminalReporter::DateRefused() {
   const char* value = std::getenv(kSourceDateEpoch);
   PrintMessage(err_, Fill(Tr("--stamp-date: %s \"%s\" is not a whole number of seconds giving a "
@@ -124,7 +126,7 @@ bool TerminalReporter::ConfirmOverwrite(const std::string& path) {
 void TerminalReporter::Report(const GenerateResult& result) {
   switch (result.outcome) {
     case GenerateOutcome::kNothingToProcess:
-      PrintMessage(err_, Fill(Tr("no file to process in %s"), {folder_}));
+      PrintMessage(err_, NothingToProcessText(folder_, missed_));
       break;
     case GenerateOutcome::kDeclined:
       break;
@@ -255,7 +257,10 @@ void TerminalReporter::WarnAboutCharset(const PageCharset& charset) {
 void TerminalReporter::Finished(const AlbumSummary& summary) {
   if (quiet_) return;
   WarnAboutCharset(summary.Charset());
-  PrintMessage(err_, SummaryText(summary));
+  std::string text = SummaryText(summary);
+  if (const std::string left_out = LeftOutText(missed_.left_out); !left_out.empty())
+    text += "; " + left_out;
+  PrintMessage(err_, text);
 }
 
 }  // namespace lumenfold::cli

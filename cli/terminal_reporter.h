@@ -21,6 +21,8 @@ class TerminalReporter final : public AlbumReporter {
   TerminalReporter& operator=(const TerminalReporter&) = delete;
 
   void ScanFailed(const Status& status) override;
+  // Kept for the summary, or for the words on a folder with nothing to process.
+  void Missed(const MissedPictures& missed) override;
   void DateRefused() override;
   void PageElsewhere() override;
   // Asks, but only a terminal can answer.
@@ -60,6 +62,7 @@ class TerminalReporter final : public AlbumReporter {
   bool interactive_ = true;
   thumbs::ProgressLine progress_;
   bool progress_started_ = false;
+  MissedPictures missed_;
 };
 
 }  // namespace lumenfold::cli

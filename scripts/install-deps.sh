@@ -6,11 +6,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Building the two programs (gettext's msgfmt makes the CLI's catalogues),
-# and what the window loads at run time: a display plugin, its Japanese
-# font, Qt's texts for the dialogs.
+# Building the two programs (and their Debian packages; gettext's msgfmt
+# makes the CLI's catalogues), and what the window loads at run time: a
+# display plugin, its Japanese font, Qt's texts for the dialogs.
 packages=(
-  build-essential cmake ninja-build pkg-config gettext
+  build-essential cmake ninja-build pkg-config debhelper gettext
   libcli11-dev libutfcpp-dev libvips-dev libexiv2-dev libseccomp-dev libtiff-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic
 )

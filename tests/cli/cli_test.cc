@@ -246,7 +246,10 @@ TEST_F(CliTest, ARunEndsWithOneLineThatSaysWhatItWrote) {
     std::vector<std::string> args;
     std::string said;  // Empty: nothing.
   } cases[] = {
-      {{Folder()}, "wrote " + Folder() + "DSC.htm: 2 pictures, 0 other entries"},
+      {{Folder()},
+       "wrote " + Folder() +
+           "DSC.htm: 2 pictures, 0 other entries; 1 photo left out (PNG); "
+           "--photos shows it"},
       {{"-f", "all", Folder()}, "wrote " + Folder() + "DSC.htm: 2 pictures, 3 other entries"},
       {{"-f", "gif", Folder()}, "wrote " + Folder() + "DSC.htm: 1 picture, 0 other entries"},
       {{"-f", "all", "--html", Folder()},
@@ -268,6 +271,105 @@ TEST_F(CliTest, ARunEndsWithOneLineThatSaysWhatItWrote) {
                 "lumenfold-cli: " + c.said + "\n");
     }
   }
+}
+
+// What a run leaves out that the user may well have meant is named, with
+// the way to take it in: photos that only --photos shows, and pictures in
+// subfolders of a folder that holds nothing to process, as a phone's camera
+// folder keeps them. What the options chose to leave out is not.
+TEST_F(CliTest, SaysWhatItLeftOutAndHowToTakeItIn) {
+  const std::string shows_them = "; --photos shows them";
+  const struct {
+    std::vector<std::string> files;  // Relative to the folder, made with their folders.
+    std::vector<std::string> args;
+    int status;
+    std::string said;  // The last line, after "lumenfold-cli: "; "{F}" is the folder.
+  } cases[] = {
+      {{"a.heic", "B.HEIC"},
+       {},
+       1,
+       "no file to process in {F}: 2 photos left out (HEIC)" + shows_them},
+      {{"a.jpg", "b.heic", "c.png", "d.PNG", "e.txt", "f.tiff", "g.jxl", ".h.heic"},
+       {},
+       0,
+       "wrote {F}DSC.htm: 1 picture, 0 other entries; 5 photos left out (PNG, HEIC, JPEG XL, "
+       "TIFF)" +
+           shows_them},
+      {{"a.gif", "b.avif"},
+       {},
+       0,
+       "wrote {F}DSC.htm: 1 picture, 0 other entries; 1 photo left out (AVIF); --photos shows it"},
+      // --photos itself, the filters it leaves as they are, and the one
+      // that offers the photos as downloads.
+      {{"a.jpg", "b.heic"},
+       {"--photos"},
+       0,
+       "wrote {F}DSC.htm: 2 pictures, 0 other entries; thumbnails: 0 made, 0 kept, 0 removed"},
+      {{"a.jpg", "b.heic"}, {"-f", "jpeg"}, 0, "wrote {F}DSC.htm: 1 picture, 0 other entries"},
+      {{"a.jpg", "b.heic"}, {"-f", "all"}, 0, "wrote {F}DSC.htm: 1 picture, 1 other entry"},
+      {{"a.txt"}, {}, 1, "no file to process in {F}"},
+      // A phone's folder: the photos one or two levels down, never deeper,
+      // nor in hidden folders or in the thumbnails of an earlier album.
+      {{"DCIM/100APPLE/IMG_1.HEIC", "DCIM/101APPLE/IMG_2.JPG", "DCIM/.trash/x.jpg", "notes.txt"},
+       {},
+       1,
+       "no file to process in {F}, but 2 subfolders hold pictures (e.g. {F}DCIM/100APPLE): run "
+       "lumenfold-cli on each"},
+      {{"DCIM/100APPLE/IMG_1.HEIC", ".hidden/x.jpg"},
+       {"--photos"},
+       1,
+       "no file to process in {F}, but its subfolder {F}DCIM/100APPLE holds pictures: run "
+       "lumenfold-cli on it"},
+      {{"x.heic", "trip/y.jpg"},
+       {},
+       1,
+       "no file to process in {F}: 1 photo left out (HEIC); --photos shows it; and its subfolder "
+       "{F}trip holds pictures: run lumenfold-cli on it"},
+      {{"a/b/c/deep.jpg", "DSC_thumbs/a.jpg.jpg", "DSC_thumbs/.lumenfold-thumbs"},
+       {},
+       1,
+       "no file to process in {F}"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    for (const std::string& file : c.files) {
+      std::filesystem::create_directories(std::filesystem::path(dir / file).parent_path());
+      WriteFile(dir / file, "x");
+    }
+    std::vector<std::string> args = c.args;
+    args.push_back(dir.folder());
+    const CliRun run = RunCli(args);
+    EXPECT_EQ(run.status, c.status) << c.said << run.err;
+    std::string said = c.said;
+    for (std::size_t at; (at = said.find("{F}")) != std::string::npos;)
+      said.replace(at, 3, dir.folder());
+    const std::size_t last = run.err.rfind('\n', run.err.size() - 2);
+    EXPECT_EQ(run.err.substr(last == std::string::npos ? 0 : last + 1),
+              "lumenfold-cli: " + said + "\n");
+  }
+}
+
+// Subfolders are looked into as they are, never through a link, and only
+// so many: a folder of a great many subfolders costs a bounded look.
+TEST_F(CliTest, TheLookIntoSubfoldersFollowsNoLinkAndEnds) {
+  std::filesystem::create_directories(dir_ / "elsewhere/pictures");
+  WriteFile(dir_ / "elsewhere/pictures/a.jpg", "x");
+  std::filesystem::create_directories(dir_ / "album");
+  std::filesystem::create_directory_symlink(dir_ / "elsewhere", dir_ / "album/link");
+  std::filesystem::create_directory_symlink(dir_ / "elsewhere/pictures", dir_ / "album/to");
+  const std::string nothing = "lumenfold-cli: no file to process in " + (dir_ / "album/") + "\n";
+  EXPECT_EQ(RunCli({dir_ / "album/"}).err, nothing);
+  // 64 empty folders are looked into before "z"; 63 leave room for it.
+  for (int i = 1; i <= 64; ++i)
+    std::filesystem::create_directories(dir_ / ("many/empty" + std::to_string(i)));
+  std::filesystem::create_directory(dir_ / "many/z");
+  WriteFile(dir_ / "many/z/a.jpg", "x");
+  EXPECT_EQ(RunCli({dir_ / "many/"}).err,
+            "lumenfold-cli: no file to process in " + (dir_ / "many/") + "\n");
+  std::filesystem::remove(dir_ / "many/empty64");
+  EXPECT_EQ(RunCli({dir_ / "many/"}).err,
+            "lumenfold-cli: no file to process in " + (dir_ / "many/") + ", but its subfolder " +
+                (dir_ / "many/z") + " holds pictures: run lumenfold-cli on it\n");
 }
 
 // A page's links name files of its own folder: written into another

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Makes the two .debs, checks them as Debian would (lintian, appstreamcli,
-# the hardening of every binary), installs them with apt-get like any
+# Builds the source package and the two .debs as Debian does
+# (dpkg-buildpackage, from a copy of the source tree), checks them as
+# Debian would (lintian on the source and on every package, appstreamcli,
+# the hardening of every binary), installs the .debs with apt-get like any
 # package (the command line alone first, as a server would), uses the
 # installed programs from PATH on the sample pictures, and purges them
 # again, leaving nothing behind.
-# Usage: deb_test.sh BUILD_DIR SAMPLE_FOLDER   (as root)
+# Usage: deb_test.sh SOURCE_DIR SAMPLE_FOLDER   (as root)
 set -euo pipefail
-build=$1
+source_dir=$1
 samples=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -17,22 +19,34 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 apt_get() { apt-get -o DPkg::Lock::Timeout=300 "$@"; }
 purge() { apt_get purge -y -qq lumenfold lumenfold-cli >/dev/null 2>&1 || true; }
 
-(cd "$build" && cpack -G DEB >/dev/null)
-cli_deb=$(ls "$build"/lumenfold-cli_*.deb 2>/dev/null | head -n 1)
-[ -f "$cli_deb" ] || fail "no lumenfold-cli .deb in $build"
-debs=("$cli_deb")
-window_deb=$(ls "$build"/lumenfold_*.deb 2>/dev/null | head -n 1 || true)
-[ -n "$window_deb" ] && debs+=("$window_deb")
-cp "${debs[@]}" "$work/"
-cli_deb=$work/$(basename "$cli_deb")
-[ -n "$window_deb" ] && window_deb=$work/$(basename "$window_deb")
+# The tree as a clean clone has it: the files git knows of (and new ones it
+# does not ignore), none of the developer's builds. dpkg-buildpackage
+# writes the packages beside it, into $work.
+tree=$work/lumenfold
+mkdir "$tree"
+git -C "$source_dir" ls-files -z --cached --others --exclude-standard |
+  (cd "$source_dir" && tar --null -T - -cf -) | tar -xf - -C "$tree"
+# The tests ran in the build this test belongs to: the package build skips
+# them (and needs none of their tools), and takes the machine's two cores.
+(cd "$tree" && DEB_BUILD_OPTIONS="nocheck parallel=2" DEB_BUILD_PROFILES=nocheck \
+  dpkg-buildpackage -us -uc >"$work/build.log" 2>&1) ||
+  fail "dpkg-buildpackage failed: $(tail -n 30 "$work/build.log")"
+changes=$(ls "$work"/lumenfold_*.changes)
+cli_deb=$(ls "$work"/lumenfold-cli_*.deb 2>/dev/null | head -n 1)
+[ -f "$cli_deb" ] || fail "no lumenfold-cli .deb in $work"
+window_deb=$(ls "$work"/lumenfold_*.deb 2>/dev/null | head -n 1 || true)
+[ -f "$window_deb" ] || fail "no lumenfold .deb in $work"
+mkdir "$work/debs"
+cp "$cli_deb" "$window_deb" "$work/debs/"
+cli_deb=$work/debs/$(basename "$cli_deb")
+window_deb=$work/debs/$(basename "$window_deb")
 
 # --- The packages as files -------------------------------------------------
-for deb in "$work"/*.deb; do
-  lintian --pedantic --fail-on error,warning "$deb" 2>/dev/null ||
-    fail "lintian finds errors or warnings in $(basename "$deb"):
-$(lintian --pedantic "$deb" 2>/dev/null)"
-done
+# The source package and every package built from it, the debug symbols'
+# included: not a word from lintian, even a pedantic one.
+lintian --pedantic --fail-on error,warning,info,pedantic "$changes" >"$work/lintian.log" \
+  2>"$work/lintian.err" && [ ! -s "$work/lintian.log" ] || fail "lintian finds fault with the packages:
+$(cat "$work/lintian.log" "$work/lintian.err")"
 # A server that wants only the command line gets nothing of Qt, and the
 # window, which does not run lumenfold-cli, does not pull it in either.
 cli_depends=$(dpkg-deb -f "$cli_deb" Depends)
@@ -58,7 +72,7 @@ fi
 # Every binary as the packages ship it: read-only relocations bound at
 # start and a stack protector; the command line also calls the fortified
 # libc functions (the window calls none that fortification replaces).
-for deb in "$work"/*.deb; do
+for deb in "$work"/debs/*.deb; do
   dpkg-deb -x "$deb" "$work/tree"
 done
 for binary in "$work"/tree/usr/bin/* "$work"/tree/usr/lib/*/lumenfold/*; do
@@ -91,7 +105,7 @@ done
 purge
 # Which of the packages' paths the system has already (shared folders such
 # as /usr/share/man/man1): after the purge, no other may be left.
-mapfile -t new_paths < <(for deb in "$work"/*.deb; do dpkg-deb --fsys-tarfile "$deb" | tar -t; done |
+mapfile -t new_paths < <(for deb in "$work"/debs/*.deb; do dpkg-deb --fsys-tarfile "$deb" | tar -t; done |
   sed -e 's|^\./|/|' -e 's|/$||' | grep -v '^/\?$' | sort -u |
   while read -r path; do [ -e "$path" ] || echo "$path"; done)
 grep -qx /usr/bin/lumenfold-cli < <(printf '%s\n' "${new_paths[@]}") ||

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lumenfold/captions_file.h"
+#include "lumenfold/folder_scan.h"
 #include "lumenfold/page_charset.h"
 #include "lumenfold/rendition_kind.h"
 #include "lumenfold/status.h"
@@ -61,6 +62,14 @@ struct RenditionNotice {
   RenditionKind rendition = RenditionKind::kThumbnail;  // The rendition it is about.
 };
 
+// What the scan did not take in that the user may have meant: photos that
+// only a photo album shows, and pictures in subfolders of a folder that
+// holds nothing to process.
+struct MissedPictures {
+  PhotosLeftOut left_out;
+  PictureFolders subfolders;
+};
+
 // What a finished run wrote. It refers to the run's page: it lives as long
 // as the call that is given it.
 struct AlbumSummary {
@@ -86,6 +95,9 @@ class AlbumReporter {
 
   // The pictures' folder could not be read, or only in part; nothing is written.
   virtual void ScanFailed(const Status& status) { (void)status; }
+  // Told once, right after the scan, when the request asked and the scan
+  // missed anything.
+  virtual void Missed(const MissedPictures& missed) { (void)missed; }
   // The page is to be dated, and the environment names no date anybody can
   // mean (SOURCE_DATE_EPOCH); nothing is written.
   virtual void DateRefused() {}

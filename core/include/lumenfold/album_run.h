@@ -28,6 +28,11 @@ struct AlbumRequest {
   // Scans `folder` with this row first; without one, the page's list is
   // the album, as a front end that scanned earlier made it.
   const ScanFilterRow* scan = nullptr;
+  // What the reporter's Missed tells, with a scan: the files it leaves out
+  // that the photo scan lists, and, when it lists nothing, the subfolders
+  // that hold pictures. Each costs nothing unless asked for.
+  bool count_photos_left_out = false;
+  bool look_in_subfolders = false;
   bool renditions = false;  // Thumbnails (and view copies) for the page's pictures.
   bool ask = true;          // Ask before replacing a page; false replaces it outright.
   // SIGINT, SIGTERM and SIGHUP ask the renditions to stop, rather than

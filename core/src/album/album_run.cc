@@ -123,11 +123,18 @@ AlbumOutcome BuildAlbum(AlbumRequest request, FileSystem& fs, AlbumReporter& rep
   assert(!request.renditions || request.maker);
   PageRequest& page = request.page;
   if (request.scan != nullptr) {
-    ScanResult scan = ScanFolder(request.folder, *request.scan, fs);
+    ScanResult scan = ScanFolder(
+        request.folder, *request.scan, fs,
+        request.count_photos_left_out ? ScanCount::kPhotosLeftOut : ScanCount::kListedOnly);
     if (!scan.status.ok()) {
       reporter.ScanFailed(scan.status);
       return AlbumOutcome::kScanFailed;
     }
+    MissedPictures missed;
+    missed.left_out = scan.left_out;
+    if (request.look_in_subfolders && scan.file_count == 0)
+      missed.subfolders = FindPictureFolders(request.folder, fs);
+    if (missed.left_out.Total() > 0 || missed.subfolders.count > 0) reporter.Missed(missed);
     page.Names = std::move(scan.names);
     page.FileCount = scan.file_count;
   }
