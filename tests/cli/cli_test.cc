@@ -347,6 +347,15 @@ TEST_F(CliTest, SaysWhatItLeftOutAndHowToTakeItIn) {
     EXPECT_EQ(run.err.substr(last == std::string::npos ? 0 : last + 1),
               "lumenfold-cli: " + said + "\n");
   }
+  // A folder named relative to where the program runs is looked into as
+  // well (a run of root's works from the folders it opened).
+  std::filesystem::create_directories(dir_ / "phone/DCIM/100APPLE");
+  WriteFile(dir_ / "phone/DCIM/100APPLE/IMG_1.HEIC", "x");
+  test::CliSetup here;
+  here.cwd = dir_.folder();
+  EXPECT_EQ(RunCli({"phone"}, here).err,
+            "lumenfold-cli: no file to process in phone, but its subfolder phone/DCIM/100APPLE "
+            "holds pictures: run lumenfold-cli on it\n");
 }
 
 // Subfolders are looked into as they are, never through a link, and only

@@ -3,6 +3,7 @@
 #define LUMENFOLD_POSIX_FILE_SYSTEM_H_
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lumenfold/file_system.h"
@@ -76,9 +77,17 @@ class PosixFileSystem final : public FileSystem {
  private:
   // Where a path is, for the calls at (descriptor, name): in a pinned
   // folder, relative to it ("." for the folder itself); else as written.
+  // A descriptor and a name to use with it; `owned` (a folder deeper in a
+  // pinned one, opened for this path alone) is closed with it.
   struct At {
+    At(int at_fd, std::string at_name, int owned_fd = -1)
+        : fd(at_fd), name(std::move(at_name)), owned(owned_fd) {}
+    ~At();
+    At(const At&) = delete;
+    At& operator=(const At&) = delete;
     int fd;
     std::string name;
+    int owned;
   };
   At Where(const std::string& path) const;
 

@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,20 +40,37 @@ bool PosixFileSystem::StillPinned(const std::string& folder) const {
   return false;
 }
 
+PosixFileSystem::At::~At() {
+  if (owned >= 0) ::close(owned);
+}
+
 // A path in a pinned folder is the folder's text and a bare name, as the
-// core makes them.
+// core makes them; one deeper in it (a subfolder looked into) is reached
+// from the pinned folder's descriptor through folders alone, never through
+// a link and never out of it.
 PosixFileSystem::At PosixFileSystem::Where(const std::string& path) const {
   const Pinned* best = nullptr;
   for (const Pinned& pin : pinned_) {
     if (path.compare(0, pin.folder.size(), pin.folder) != 0) continue;
-    if (path.find('/', pin.folder.size()) != std::string::npos) continue;
     if (best == nullptr || pin.folder.size() > best->folder.size()) best = &pin;
   }
   // Once folders are pinned, nothing else is reached by its path: an
-  // invalid descriptor makes every call on it fail.
-  if (best == nullptr) return {pinned_.empty() ? AT_FDCWD : -1, path.empty() ? "." : path};
-  const std::string name = path.substr(best->folder.size());
-  return {best->fd, name.empty() ? "." : name};
+  // invalid descriptor and a relative name make every call on it fail.
+  if (best == nullptr) {
+    if (pinned_.empty()) return {AT_FDCWD, path.empty() ? "." : path};
+    return {-1, "."};
+  }
+  const std::string rest = path.substr(best->folder.size());
+  const std::size_t slash = rest.rfind('/');
+  if (slash == std::string::npos) return {best->fd, rest.empty() ? "." : rest};
+  open_how how{};
+  how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+  const std::string folder = rest.substr(0, slash);
+  const int fd = static_cast<int>(::syscall(SYS_openat2, best->fd, folder.c_str(), &how, sizeof how));
+  if (fd < 0) return {-1, "."};
+  const std::string name = rest.substr(slash + 1);
+  return {fd, name.empty() ? "." : name, fd};
 }
 
 Status PosixFileSystem::ListFolder(const std::string& folder, const EntryVisitor& visit) {
