@@ -3,8 +3,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -67,7 +67,8 @@ PosixFileSystem::At PosixFileSystem::Where(const std::string& path) const {
   how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
   how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
   const std::string folder = rest.substr(0, slash);
-  const int fd = static_cast<int>(::syscall(SYS_openat2, best->fd, folder.c_str(), &how, sizeof how));
+  const int fd =
+      static_cast<int>(::syscall(SYS_openat2, best->fd, folder.c_str(), &how, sizeof how));
   if (fd < 0) return {-1, "."};
   const std::string name = rest.substr(slash + 1);
   return {fd, name.empty() ? "." : name, fd};
