@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "decode_wire.h"
+#include "memory_gate.h"
 #include "thumbnail_module.h"
 
 extern char** environ;
@@ -53,28 +54,6 @@ std::vector<std::string> WorkerEnvironment() {
       environment.push_back(std::string(name) + "=" + value);
   return environment;
 }
-
-class MemoryGate {
- public:
-  void Enter(std::uint64_t bytes) {
-    std::unique_lock lock(mutex_);
-    freed_.wait(lock, [&] { return used_ + bytes <= kDecodeBudget; });
-    used_ += bytes;
-  }
-  void Leave(std::uint64_t bytes) {
-    if (bytes == 0) return;
-    {
-      const std::lock_guard lock(mutex_);
-      used_ -= bytes;
-    }
-    freed_.notify_all();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable freed_;
-  std::uint64_t used_ = 0;
-};
 
 // One worker process and its end of the socket.
 struct Worker {
@@ -447,7 +426,7 @@ class SandboxedMaker final : public ThumbnailMaker {
   const std::string decoder_;
   const DecodeLimits limits_;
   std::vector<std::string> environment_;
-  MemoryGate gate_;
+  MemoryGate gate_{kDecodeBudget};
   std::mutex mutex_;
   std::vector<std::unique_ptr<Worker>> idle_;
 };

@@ -18,6 +18,7 @@
 #include "picture_metadata.h"
 #include "picture_signature.h"
 #include "structure_check.h"
+#include "memory_gate.h"
 #include "thumbnail_module.h"
 
 namespace lumenfold::thumbs {
@@ -42,29 +43,6 @@ std::string ReadableFormats(PictureSet reads) {
   }
   return text;
 }
-
-// Shares kDecodeBudget among the threads: a picture waits until its share
-// is free.
-class MemoryGate {
- public:
-  void Enter(std::uint64_t bytes) {
-    std::unique_lock lock(mutex_);
-    freed_.wait(lock, [&] { return used_ + bytes <= kDecodeBudget; });
-    used_ += bytes;
-  }
-  void Leave(std::uint64_t bytes) {
-    {
-      const std::lock_guard lock(mutex_);
-      used_ -= bytes;
-    }
-    freed_.notify_all();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable freed_;
-  std::uint64_t used_ = 0;
-};
 
 // Where the process is one of several that decode side by side, what
 // shares the budget among them; called before the process's own gate.
@@ -614,7 +592,7 @@ class VipsThumbnailMaker final : public ThumbnailMaker {
     return true;
   }
 
-  MemoryGate gate_;
+  MemoryGate gate_{kDecodeBudget};
 };
 
 ThumbnailMaker* StartImageLibrary(const char* program, std::string* reason) {

@@ -36,6 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::CliProcess;
 using test::CliRun;
+using test::WarningsAbout;
 using test::MarkEdited;
 using test::ModifiedNs;
 using test::CliSetup;
@@ -244,20 +245,6 @@ std::map<std::string, std::string> RecordIn(const std::string& folder) {
     at = end;
   }
   return record;
-}
-
-// The warnings in `err` that mention `about`.
-std::size_t WarningsAbout(const std::string& err, const std::string& about) {
-  std::size_t count = 0;
-  std::size_t at = 0;
-  while (at < err.size()) {
-    const std::size_t end = std::min(err.find('\n', at), err.size());
-    const std::string line = err.substr(at, end - at);
-    if (line.find("warning:") != std::string::npos && line.find(about) != std::string::npos)
-      ++count;
-    at = end + 1;
-  }
-  return count;
 }
 
 // The id of a process that has ended.

@@ -25,6 +25,7 @@ namespace lumenfold {
 namespace {
 
 using test::CliRun;
+using test::WarningsAbout;
 using test::CliSetup;
 using test::ReadFile;
 using test::Solid;
@@ -228,19 +229,6 @@ std::string HeicWithProfile(std::size_t bytes) {
     for (std::size_t i = 0; i < bytes; ++i) profile[i] = static_cast<char>(i * 7);
     Check(heif_image_set_raw_color_profile(image, "prof", profile.data(), profile.size()));
   });
-}
-
-std::size_t WarningsAbout(const std::string& err, const std::string& about) {
-  std::size_t count = 0;
-  std::size_t at = 0;
-  while (at < err.size()) {
-    const std::size_t end = std::min(err.find('\n', at), err.size());
-    const std::string line = err.substr(at, end - at);
-    if (line.find("warning:") != std::string::npos && line.find(about) != std::string::npos)
-      ++count;
-    at = end + 1;
-  }
-  return count;
 }
 
 class PictureFilesTest : public ::testing::Test {

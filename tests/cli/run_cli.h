@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -190,6 +191,20 @@ inline CliRun RunCliOnTerminal(const std::vector<std::string>& args, const std::
   close(master);
   run.status = detail::WaitFor(pid);
   return run;
+}
+
+// The warnings in `err` that mention `about` ("" for every warning).
+inline std::size_t WarningsAbout(const std::string& err, const std::string& about) {
+  std::size_t count = 0;
+  std::size_t at = 0;
+  while (at < err.size()) {
+    const std::size_t end = std::min(err.find('\n', at), err.size());
+    const std::string line = err.substr(at, end - at);
+    if (line.find("warning:") != std::string::npos && line.find(about) != std::string::npos)
+      ++count;
+    at = end + 1;
+  }
+  return count;
 }
 
 }  // namespace lumenfold::test
