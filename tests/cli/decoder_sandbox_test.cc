@@ -35,11 +35,7 @@ using vips::VImage;
 
 constexpr long kMostMemoryKb = 512 * 1024;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
+using test::kSanitized;
 
 std::string JpegBytes(const VImage& image) {
   VipsBlob* blob = image.jpegsave_buffer();

@@ -55,7 +55,7 @@ using test::kRed;
 // The most a run may hold, whatever the album holds.
 constexpr long kMostMemoryKb = 512 * 1024;
 // A run that takes longer hangs.
-constexpr std::chrono::seconds kHang{20};
+constexpr std::chrono::seconds kHang{test::kSanitized ? 60 : 20};
 
 // A thumbnail's size with the layout used unless a test says otherwise
 // (four a row): twice the box the page gives it.

@@ -36,7 +36,7 @@ using vips::VImage;
 // The most a run may hold, whatever the album holds.
 constexpr long kMostMemoryKb = 512 * 1024;
 // A run that takes longer hangs.
-constexpr std::chrono::seconds kHang{20};
+constexpr std::chrono::seconds kHang{test::kSanitized ? 60 : 20};
 
 std::string LittleEndian(std::uint32_t value, int bytes) {
   std::string out;
@@ -249,7 +249,9 @@ class PictureFilesTest : public ::testing::Test {
     setup.timeout = kHang;
     const CliRun run = test::RunCli(args, setup);
     EXPECT_FALSE(run.timed_out) << "the run hung";
-    EXPECT_LT(run.max_rss_kb, kMostMemoryKb);
+    if (!test::kSanitized) {
+      EXPECT_LT(run.max_rss_kb, kMostMemoryKb);
+    }
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(ReadFile(dir_ / "DSC.htm").find("fine.jpg"), std::string::npos);
     return run;

@@ -23,6 +23,15 @@
 
 namespace lumenfold::test {
 
+// Built with AddressSanitizer: every allocation holds about twice its size,
+// and the program runs some times slower, so bounds of memory mean nothing
+// and bounds of time need room.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
 struct CliRun {
   int status = -1;         // The exit status; -1 when it did not exit.
   int signal = 0;          // The signal that ended it, if one did.
