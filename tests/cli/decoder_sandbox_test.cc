@@ -31,9 +31,9 @@ using test::ReadFile;
 using test::TempDir;
 using test::ThrowawayUser;
 using test::WriteFile;
+using test::kMostMemoryKb;
 using vips::VImage;
 
-constexpr long kMostMemoryKb = 512 * 1024;
 
 using test::kSanitized;
 

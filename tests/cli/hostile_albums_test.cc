@@ -44,6 +44,8 @@ using test::ReadFile;
 using test::TempDir;
 using test::ThrowawayUser;
 using test::WriteFile;
+using test::kHang;
+using test::kMostMemoryKb;
 using vips::VImage;
 
 using test::Rgb;
@@ -52,10 +54,6 @@ using test::Solid;
 using test::kBlue;
 using test::kRed;
 
-// The most a run may hold, whatever the album holds.
-constexpr long kMostMemoryKb = 512 * 1024;
-// A run that takes longer hangs.
-constexpr std::chrono::seconds kHang{test::kSanitized ? 60 : 20};
 
 // A thumbnail's size with the layout used unless a test says otherwise
 // (four a row): twice the box the page gives it.

@@ -31,12 +31,10 @@ using test::ReadFile;
 using test::Solid;
 using test::TempDir;
 using test::WriteFile;
+using test::kHang;
+using test::kMostMemoryKb;
 using vips::VImage;
 
-// The most a run may hold, whatever the album holds.
-constexpr long kMostMemoryKb = 512 * 1024;
-// A run that takes longer hangs.
-constexpr std::chrono::seconds kHang{test::kSanitized ? 60 : 20};
 
 std::string LittleEndian(std::uint32_t value, int bytes) {
   std::string out;

@@ -32,6 +32,11 @@ inline constexpr bool kSanitized = true;
 inline constexpr bool kSanitized = false;
 #endif
 
+// The most a run may hold, whatever the album holds.
+inline constexpr long kMostMemoryKb = 512 * 1024;
+// A run of the hostile albums' tests that takes longer hangs.
+inline constexpr std::chrono::seconds kHang{kSanitized ? 60 : 20};
+
 struct CliRun {
   int status = -1;         // The exit status; -1 when it did not exit.
   int signal = 0;          // The signal that ended it, if one did.

@@ -32,10 +32,9 @@ using test::ReadFile;
 using test::TempDir;
 using test::ThrowawayUser;
 using test::WriteFile;
+using test::kHang;
 using vips::VImage;
 
-// A run that takes longer hangs.
-constexpr std::chrono::seconds kHang{test::kSanitized ? 60 : 20};
 // The runs of a race: enough for a swap to land at every moment that counts.
 constexpr int kRaceRuns = 50;
 // An owner nobody's user database knows, as tar leaves a handed-over folder.
