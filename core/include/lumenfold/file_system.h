@@ -66,6 +66,9 @@ class NewFile {
   virtual ~NewFile() = default;
   // Appends all of `bytes`, or fails with kWrite.
   virtual Status Append(std::string_view bytes) = 0;
+  // Its open descriptor, read and write, for another process to fill
+  // before Commit(); -1 when it has none.
+  virtual int descriptor() const { return -1; }
   // Syncs and closes the file, then puts it at its name in one step:
   // whatever was there (a link itself, never the file it leads to; another
   // name of the same file keeps the old contents) is replaced. On failure

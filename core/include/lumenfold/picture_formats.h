@@ -90,6 +90,31 @@ inline constexpr std::array<PictureFormat, 9> kPictureFormats = {{
      "tiffload_source", formats_detail::kTiffCost},
 }};
 
+// The videos a photo album shows, by their containers. Whether browsers
+// play one as it is depends on its codecs too: `browsers_may_play` says
+// only that its container is one they read.
+struct VideoFormat {
+  std::string_view label;                      // As messages name it: "QuickTime".
+  std::span<const std::string_view> patterns;  // What the photo scan matches, any case.
+  bool browsers_may_play;
+};
+
+namespace formats_detail {
+inline constexpr std::string_view kMp4[] = {"*.mp4", "*.m4v"};
+inline constexpr std::string_view kQuickTime[] = {"*.mov"};
+inline constexpr std::string_view kWebm[] = {"*.webm"};
+inline constexpr std::string_view kMatroska[] = {"*.mkv"};
+inline constexpr std::string_view k3gp[] = {"*.3gp"};
+}  // namespace formats_detail
+
+inline constexpr std::array<VideoFormat, 5> kVideoFormats = {{
+    {"MP4", formats_detail::kMp4, true},
+    {"QuickTime", formats_detail::kQuickTime, false},
+    {"WebM", formats_detail::kWebm, true},
+    {"Matroska", formats_detail::kMatroska, false},
+    {"3GP", formats_detail::k3gp, false},
+}};
+
 // Whether a format of `of` belongs to an album of `set`: every album has
 // the JPEG and GIF ones, photo albums all.
 constexpr bool Includes(PictureSet set, PictureSet of) {

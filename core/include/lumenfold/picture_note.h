@@ -3,6 +3,7 @@
 #ifndef LUMENFOLD_PICTURE_NOTE_H_
 #define LUMENFOLD_PICTURE_NOTE_H_
 
+#include <cstdint>
 #include <string>
 
 namespace lumenfold {
@@ -17,6 +18,12 @@ struct PictureNote {
   // which zone; "" when unknown.
   std::string date_taken;
 
+  // A video's: its length in milliseconds (0 for a picture, or when
+  // unknown), and whether browsers cannot play the file as it is, its
+  // container and codecs being what they are, so that the page links a copy
+  // made for the web instead.
+  std::int64_t duration_ms = 0;
+  bool needs_web_copy = false;
   int LongSide() const { return width > height ? width : height; }
   bool operator==(const PictureNote&) const = default;
 };

@@ -39,6 +39,9 @@ struct PictureProblem {
 // Pictures that declare more pixels than this are refused from their header.
 inline constexpr std::uint64_t kMostPixels = 200'000'000;
 
+// A video's web copy is at most this many pixels on its long side.
+inline constexpr int kWebCopyLongSide = 1920;
+
 class ThumbnailMaker {
  public:
   virtual ~ThumbnailMaker() = default;
@@ -52,7 +55,9 @@ class ThumbnailMaker {
                     PictureProblem* problem) = 0;
   // Every rendition of `styles` from one reading of the picture: decoded
   // once, at the size the largest needs, and the others made from that.
-  // `bytes` gets one file per style, in their order.
+  // `bytes` gets one file per style, in their order. For a video (one of
+  // kVideoFormats, in a photo album) they are its poster: a frame from its
+  // first seconds, upright by the stream's rotation.
   virtual bool MakeSeveral(InputFile& picture, const std::vector<ThumbnailStyle>& styles,
                            std::vector<std::string>* bytes, PictureProblem* problem) {
     bytes->assign(styles.size(), std::string());
@@ -62,7 +67,8 @@ class ThumbnailMaker {
     return true;
   }
   // What the picture's header and metadata tell (its upright size, its
-  // caption and the date it was taken), without decoding its pixels. False,
+  // caption and the date it was taken; for a video also its length and
+  // whether browsers play it), without decoding its pixels. False,
   // with the problem, for a file that is no picture of `reads` or declares
   // more than kMostPixels.
   virtual bool Inspect(InputFile& picture, PictureSet reads, PictureNote* note,
@@ -72,6 +78,19 @@ class ThumbnailMaker {
     *note = PictureNote();
     (void)problem;
     return true;
+  }
+  // The copy of the video read from `video` that browsers play: H.264 and
+  // AAC in MP4, its long side at most kWebCopyLongSide, upright, its index
+  // first so that it plays while it loads; appended to `copy`, which the
+  // caller commits. A video is inspected first: `note` is what Inspect()
+  // told of it, its length bounding the time the copy may take.
+  virtual bool MakeWebCopy(InputFile& video, const PictureNote& note, NewFile& copy,
+                           PictureProblem* problem) {
+    (void)video;
+    (void)note;
+    (void)copy;
+    problem->kind = PictureProblem::Kind::kUnsupported;
+    return false;
   }
   // Call at the end of every thread that made thumbnails.
   virtual void EndThread() = 0;
