@@ -279,6 +279,24 @@ class MemoryFileSystem::MemoryFolder final : public Folder {
     fs_.nodes_.erase(path);
     return Status::Ok();
   }
+  Status RemoveEmptyFolder(const std::string& name) override {
+    const std::string path = path_ + name;
+    if (const int error = fs_.StepFault(Status::Op::kRemove, path))
+      return Status::FromErrno(Status::Op::kRemove, path, error);
+    const std::string key = FolderKey(path);
+    if (fs_.folders_.count(key) == 0) {
+      if (fs_.nodes_.count(path) != 0) return Status::FromErrno(Status::Op::kRemove, path, ENOTDIR);
+      return Status::Ok();
+    }
+    const std::string inside = key + "/";
+    for (const auto& [node, unused] : fs_.nodes_)
+      if (node.starts_with(inside)) return Status::FromErrno(Status::Op::kRemove, path, ENOTEMPTY);
+    for (const std::string& folder : fs_.folders_)
+      if (folder.starts_with(inside))
+        return Status::FromErrno(Status::Op::kRemove, path, ENOTEMPTY);
+    fs_.folders_.erase(key);
+    return Status::Ok();
+  }
   // A fault of EWOULDBLOCK stands for another run that holds the lock past
   // the wait, which is told of as a real wait would be.
   Status Lock(const LockWait& wait) override {
