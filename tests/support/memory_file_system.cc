@@ -144,6 +144,8 @@ Status MemoryFileSystem::ListFolder(const std::string& folder, const EntryVisito
   const int open_error = faults.open_folder != 0 ? faults.open_folder
                                                  : (folders_.count(FolderKey(folder)) ? 0 : ENOENT);
   if (open_error != 0) return Status::FromErrno(Status::Op::kOpenFolder, folder, open_error);
+  if (const int error = StepFault(Status::Op::kOpenFolder, folder))
+    return Status::FromErrno(Status::Op::kOpenFolder, folder, error);
   const std::string prefix = folder.empty() ? "" : FolderKey(folder) + "/";
   long visited = 0;
   for (const std::string& name : Names(folder)) {
