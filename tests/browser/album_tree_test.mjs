@@ -65,9 +65,18 @@ function pageBytes(way, folder) {
   return Buffer.from(way.name === 'file' ? path.join(work, file) : `/${file}`);
 }
 
+// The albums' order of their subfolders for these names: numbers by their
+// value ("50%" before "2024"), the rest byte by byte.
+const natural = (a, b) => {
+  const [x, y] = [parseInt(a, 10), parseInt(b, 10)];
+  if (!Number.isNaN(x) && !Number.isNaN(y) && x !== y) return x - y;
+  return Buffer.compare(Buffer.from(a), Buffer.from(b));
+};
+
 const parentOf = (folder) => (folder.includes('/') ? folder.slice(0, folder.lastIndexOf('/')) : '');
 const childrenOf = (folder) => Object.keys(FOLDERS)
-  .filter((f) => f !== '' && parentOf(f) === folder);
+  .filter((f) => f !== '' && parentOf(f) === folder)
+  .sort(natural);
 
 function readPage(page) {
   return page.evaluate(() => {
@@ -96,6 +105,11 @@ async function checkWay(browser, way) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
+  // Taps what `locator` finds, as a finger does, and waits for the page it opens.
+  const follow = async (locator) => {
+    await Promise.all([page.waitForEvent('framenavigated'), locator.tap()]);
+    await page.waitForLoadState('load');
+  };
   const visit = async (folder, url) => {
     const where = `${way.name}: album "${folder}"`;
     await page.goto(url, { waitUntil: 'load' });
@@ -112,16 +126,14 @@ async function checkWay(browser, way) {
     for (let up = 0; up < depth; up += 1) {
       let above = folder;
       for (let i = up; i < depth; i += 1) above = parentOf(above);
-      await page.locator('nav.crumbs a').nth(up).tap();
-      await page.waitForLoadState('load');
+      await follow(page.locator('nav.crumbs a').nth(up));
       check(pathBytes(page.url()).equals(pageBytes(way, above)),
         `${where}: link up ${up + 1} opened ${page.url()}, not the album "${above}"`);
       await page.goto(url, { waitUntil: 'load' });
     }
     for (const [i, child] of children.entries()) {
       await page.goto(url, { waitUntil: 'load' });
-      await page.locator('.album li.sub a').nth(i).tap();
-      await page.waitForLoadState('load');
+      await follow(page.locator('.album li.sub a').nth(i));
       check(pathBytes(page.url()).equals(pageBytes(way, child)),
         `${where}: the cell of "${child}" opened ${page.url()}`);
       await visit(child, page.url());
