@@ -312,6 +312,9 @@ Figures TreeRun::Write(const TreeFolder& folder, PageRequest& page, Folder* open
     out.Flush();
   }
   if (looked && HoldsBytes(fs_, page_path, there, bytes)) {
+    // The very bytes this run would write are the program's page, even
+    // where its record lost it.
+    room.RecordPage(there.stamp);
     ++summary_.kept;
   } else {
     // A page the program wrote here is its own to replace; anything else
