@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lumenfold/folder_scan.h"
@@ -49,6 +50,12 @@ class TreeRecorder final : public AlbumReporter {
   void TreeTooDeep(const std::string& folder) override { too_deep.push_back(folder); }
   void AlbumLeftOut(const Status& status) override { left_out.push_back(status.path()); }
   void TreeFinished(const TreeSummary& done) override { summary = done; }
+  void Progress(std::size_t done, std::size_t total) override { progress.emplace_back(done, total); }
+  bool StopRequested() override { return stop_after >= 0 && progress.size() > static_cast<std::size_t>(stop_after); }
+  void Stopped(const RenditionCounts&) override { ++stopped; }
+  std::vector<std::pair<std::size_t, std::size_t>> progress;
+  long stop_after = -1;  // Ask to stop once this many progress reports came.
+  int stopped = 0;
   std::vector<std::string> unread;
   std::vector<std::string> too_deep;
   std::vector<std::string> left_out;
@@ -87,6 +94,7 @@ class AlbumTreeTest : public ::testing::Test {
     request.ask = false;
     request.maker = [this](std::string*) { return &maker_; };
     reporter_ = TreeRecorder();
+    reporter_.stop_after = stop_after_;
     EXPECT_EQ(BuildAlbumTree(request, fs_, reporter_), expected);
     return reporter_.summary;
   }
@@ -120,6 +128,7 @@ class AlbumTreeTest : public ::testing::Test {
 
   MemoryFileSystem fs_;
   DatingMaker maker_;
+  long stop_after_ = -1;
   TreeRecorder reporter_;
 };
 
@@ -277,6 +286,35 @@ TEST_F(AlbumTreeTest, LeavesOutWhatItCannotReadOrReach) {
   EXPECT_EQ(fs_.Info(at_depth(kTreeDepthLimit) + "DSC.htm").kind, FileKind::kFile);
   EXPECT_EQ(fs_.Info(at_depth(kTreeDepthLimit + 1) + "DSC.htm").kind, FileKind::kMissing);
   EXPECT_TRUE(Holds(Page("deep/"), "<p class=\"cap\">1 photo</p>"));
+}
+
+// The progress line counts the whole tree once, never starting over; a
+// stop asked for part way ends the whole tree, its last folder's page
+// unwritten.
+TEST_F(AlbumTreeTest, TellsProgressOverTheTreeAndStopsIt) {
+  Run();
+  const auto& progress = reporter_.progress;
+  ASSERT_FALSE(progress.empty());
+  for (std::size_t i = 0; i < progress.size(); ++i) {
+    EXPECT_EQ(progress[i].second, 6u);
+    EXPECT_LE(progress[i].first, 6u);
+    if (i > 0) {
+      EXPECT_GE(progress[i].first, progress[i - 1].first);
+    }
+  }
+  EXPECT_EQ(progress.back().first, 6u);
+
+  MemoryFileSystem fresh;
+  fs_ = fresh;
+  fs_.AddFile("/t/top.jpg", "t");
+  fs_.AddFile("/t/a/a.jpg", "a");
+  fs_.AddFile("/t/b/b.jpg", "b");
+  stop_after_ = 1;
+  Run(AlbumOutcome::kStopped);
+  EXPECT_EQ(reporter_.stopped, 1);
+  EXPECT_EQ(fs_.Info("/t/DSC.htm").kind, FileKind::kMissing);
+  EXPECT_EQ(fs_.Info("/t/b/DSC.htm").kind, FileKind::kMissing);
+  EXPECT_EQ(fs_.locked_folders(), 0);
 }
 
 }  // namespace
