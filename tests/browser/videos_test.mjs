@@ -58,30 +58,21 @@ const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isM
 const probes = ([w, h]) => [[w >> 1, Math.floor(h / 6)], [w >> 1, h - 1 - Math.floor(h / 6)],
   [Math.floor(w / 6), h >> 1], [w - 1 - Math.floor(w / 6), h >> 1]];
 
-// The first frame of `video` as ffmpeg shows it, turned as its stream says.
-function referenceColours(video, size) {
-  const raw = execFileSync('ffmpeg', ['-v', 'error', '-i', video, '-frames:v', '1', '-f', 'rawvideo',
+// The size of the first frame of `file` (a video, or a picture) as ffmpeg
+// shows it, turned as its stream says, and its colours at the probes.
+function frameColours(file) {
+  const size = execFileSync('ffprobe', ['-v', 'error', '-select_streams', 'v:0', '-show_entries',
+    'stream=width,height:stream_side_data=rotation', '-of', 'json', file], { encoding: 'utf8' });
+  const stream = JSON.parse(size).streams[0];
+  const turned = Math.abs(stream.side_data_list?.[0]?.rotation ?? 0) % 180 === 90;
+  const [w, h] = turned ? [stream.height, stream.width] : [stream.width, stream.height];
+  const raw = execFileSync('ffmpeg', ['-v', 'error', '-i', file, '-frames:v', '1', '-f', 'rawvideo',
     '-pix_fmt', 'rgb24', '-'], { maxBuffer: 64 << 20 });
-  if (raw.length !== size[0] * size[1] * 3) return null;
-  return probes(size).map(([x, y]) => Array.from(raw.subarray((y * size[0] + x) * 3, (y * size[0] + x) * 3 + 3)));
-}
-
-// The poster's size and its colours at the same places, as drawn.
-async function posterColours(page, url, size) {
-  return page.evaluate(async ({ src, points }) => {
-    const image = new Image();
-    image.src = src;
-    await image.decode();
-    const canvas = document.createElement('canvas');
-    canvas.width = image.naturalWidth;
-    canvas.height = image.naturalHeight;
-    const g = canvas.getContext('2d');
-    g.drawImage(image, 0, 0);
-    return {
-      size: [canvas.width, canvas.height],
-      colours: points.map(([x, y]) => Array.from(g.getImageData(x, y, 1, 1).data.slice(0, 3))),
-    };
-  }, { src: url, points: probes(size) });
+  if (raw.length !== w * h * 3) return { size: [w, h], colours: [] };
+  return {
+    size: [w, h],
+    colours: probes([w, h]).map(([x, y]) => Array.from(raw.subarray((y * w + x) * 3, (y * w + x) * 3 + 3))),
+  };
 }
 
 const near = (a, b) => a.every((c, i) => Math.abs(c - b[i]) < 64);
@@ -127,10 +118,12 @@ async function checkWay(browser, way) {
     check(player.preload === 'none', `${what}: fetches nothing before it plays`);
     check(!player.wide && player.box.width <= player.inner[0] && player.box.bottom <= player.inner[1] + 1,
       `${what}: the player fits the phone's screen: ${JSON.stringify(player.box)}`);
-    const poster = await posterColours(page, player.poster, video.upright);
+    const posterFile = `${video.name}.1280.jpg`;
+    check(player.poster === `${base}DSC_thumbs/${encodeURIComponent(posterFile)}`, `${what}: poster ${player.poster}`);
+    const poster = frameColours(path.join(folder, 'DSC_thumbs', posterFile));
     check(poster.size.join() === video.upright.join(), `${what}: poster of ${poster.size}, not ${video.upright}`);
-    const reference = referenceColours(path.join(folder, video.name), video.upright);
-    check(reference && poster.colours.every((c, i) => near(c, reference[i])),
+    const reference = frameColours(path.join(folder, video.name));
+    check(reference.colours.length === 4 && poster.colours.every((c, i) => near(c, reference.colours[i])),
       `${what}: the poster is turned as ffmpeg turns the video: ${JSON.stringify(poster.colours)} `
       + `against ${JSON.stringify(reference)}`);
     // Played muted, as a browser lets a page play without a gesture.
