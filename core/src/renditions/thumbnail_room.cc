@@ -449,7 +449,6 @@ void ThumbnailRoom::Impl::MakeOne(const PageEntries& entries, Task& task) {
   const auto fail = [&](RenditionNotice::Kind kind, const Status& status,
                         const PictureProblem* problem) {
     for (std::size_t i = 0; i < task.steps.size(); ++i) {
-      if (task.outcomes[i].made || !task.outcomes[i].notice.picture.empty()) continue;
       task.outcomes[i].notice = NoticeOf(kind, name, *task.steps[i], status);
       if (problem != nullptr) task.outcomes[i].notice.problem = *problem;
     }
