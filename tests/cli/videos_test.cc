@@ -52,13 +52,16 @@ class VideosTest : public ::testing::Test {
 };
 
 // A clip that cannot be read keeps a cell that offers it for download, with
-// one warning, and the page and summary count it as a video.
+// one warning, and the page and summary count it as a video, which
+// captions.txt may name.
 TEST_F(VideosTest, AClipThatCannotBeReadIsOfferedForDownloadWithOneWarning) {
   SaveJpeg(Quadrants(), dir_ / "a.jpg");
   WriteFile(dir_ / "b.mp4", "not a video at all");
+  WriteFile(dir_ / "captions.txt", "b.mp4: Waves\n");
   const CliRun run = Run();
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Count(run.err, "\"b.mp4\""), 1U) << run.err;
+  EXPECT_EQ(run.err.find("captions.txt"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("wrote " + dir_.folder() + "DSC.htm: 1 picture, 1 video, 0 other entries"),
             std::string::npos)
       << run.err;
