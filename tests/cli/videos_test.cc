@@ -78,12 +78,13 @@ TEST_F(VideosTest, AClipThatCannotBeReadIsOfferedForDownloadWithOneWarning) {
 void MakeClip(const std::string& picture, const std::string& codec, const std::string& path,
               int rotation = 0) {
   const std::string made = rotation != 0 ? path + ".unturned.mov" : path;
-  const std::string encode = "ffmpeg -v error -y -loop 1 -i '" + picture + "' -t 2 -r 25 " +
-                             codec + " -pix_fmt yuv420p '" + made + "'";
+  const std::string encode = "ffmpeg -v error -y -loop 1 -i '" + picture + "' -t 2 -r 25 " + codec +
+                             " -pix_fmt yuv420p '" + made + "'";
   ASSERT_EQ(std::system(encode.c_str()), 0) << encode;
   if (rotation == 0) return;
-  const std::string turn = "ffmpeg -v error -y -i '" + made + "' -c copy -metadata:s:v:0 rotate=" +
-                           std::to_string(rotation) + " '" + path + "'";
+  const std::string turn = "ffmpeg -v error -y -i '" + made +
+                           "' -c copy -metadata:s:v:0 rotate=" + std::to_string(rotation) + " '" +
+                           path + "'";
   ASSERT_EQ(std::system(turn.c_str()), 0) << turn;
   std::filesystem::remove(made);
 }
@@ -118,16 +119,18 @@ TEST_F(VideosTest, ClipsGetUprightPostersAndAWebCopyWhereBrowsersNeedOne) {
   }
   EXPECT_FALSE(std::filesystem::exists(Thumbs("clip.mp4.web.mp4")));
   ASSERT_TRUE(std::filesystem::exists(Thumbs("IMG_1.MOV.web.mp4")));
-  const std::string probe = "ffprobe -v error -select_streams v:0 -show_entries "
-                            "stream=codec_name -of csv=p=0 '" + Thumbs("IMG_1.MOV.web.mp4") +
-                            "' > '" + (dir_ / "codec.txt") + "'";
+  const std::string probe =
+      "ffprobe -v error -select_streams v:0 -show_entries "
+      "stream=codec_name -of csv=p=0 '" +
+      Thumbs("IMG_1.MOV.web.mp4") + "' > '" + (dir_ / "codec.txt") + "'";
   ASSERT_EQ(std::system(probe.c_str()), 0);
   EXPECT_EQ(ReadFile(dir_ / "codec.txt"), "h264\n");
 
   const std::string page = ReadFile(dir_ / "DSC.htm");
   EXPECT_EQ(Count(page, "<span class=\"dur\" aria-hidden=\"true\">0:02</span>"), 2U) << page;
-  EXPECT_NE(ReadFile(Thumbs("clip.mp4.html")).find("<source src=\"../clip.mp4\" type=\"video/mp4\">"),
-            std::string::npos);
+  EXPECT_NE(
+      ReadFile(Thumbs("clip.mp4.html")).find("<source src=\"../clip.mp4\" type=\"video/mp4\">"),
+      std::string::npos);
   EXPECT_NE(ReadFile(Thumbs("IMG_1.MOV.html"))
                 .find("<source src=\"IMG_1.MOV.web.mp4\" type=\"video/mp4\">"),
             std::string::npos);

@@ -101,7 +101,8 @@ TEST_F(ScanFolderTest, ThePhotoScanListsVideosAndOthersCountThemLeftOut) {
   EXPECT_EQ(photos.names, (Names{"a.jpg", "b.MOV", "c.mp4", "d.M4V", "e.heic", "g.3gp"}));
   EXPECT_NE(PhotoScanFilter().label.find("*.jxl *.tif *.tiff *.mp4 *.m4v *.mov"),
             std::string_view::npos);
-  const ScanResult jpeg = ScanFolder(dir_.folder(), ScanFilterFor(1), fs_, ScanCount::kPhotosLeftOut);
+  const ScanResult jpeg =
+      ScanFolder(dir_.folder(), ScanFilterFor(1), fs_, ScanCount::kPhotosLeftOut);
   EXPECT_EQ(jpeg.names, Names{"a.jpg"});
   EXPECT_EQ(jpeg.left_out.Total(), 5);
   EXPECT_EQ(jpeg.left_out.Videos(), 4);

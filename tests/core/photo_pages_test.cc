@@ -176,9 +176,17 @@ TEST(DurationText, AsPlayersShowIt) {
   const struct {
     std::int64_t ms;
     const char* text;
-  } cases[] = {{0, ""},          {-5, ""},          {1, "0:01"},          {1499, "0:01"},
-               {1500, "0:02"},   {59499, "0:59"},   {59500, "1:00"},      {725000, "12:05"},
-               {3599499, "59:59"}, {3909000, "1:05:09"}, {36000000, "10:00:00"}};
+  } cases[] = {{0, ""},
+               {-5, ""},
+               {1, "0:01"},
+               {1499, "0:01"},
+               {1500, "0:02"},
+               {59499, "0:59"},
+               {59500, "1:00"},
+               {725000, "12:05"},
+               {3599499, "59:59"},
+               {3909000, "1:05:09"},
+               {36000000, "10:00:00"}};
   for (const auto& c : cases) EXPECT_EQ(DurationText(c.ms), c.text) << c.ms;
 }
 
@@ -202,7 +210,8 @@ TEST_F(PhotoPagesTest, VideosShowTheirPosterAndPlayOnTheirViewPage) {
        "<img src=\"DSC_thumbs/clip.mp4.1x.jpg\" srcset=\"DSC_thumbs/clip.mp4.1x.jpg 1x, "
        "DSC_thumbs/clip.mp4.jpg 2x\" width=\"160\" height=\"120\" alt=\"clip.mp4 (video, 0:02)\">",
        "<video controls preload=\"none\" poster=\"clip.mp4.1280.jpg\" width=\"1920\" "
-       "height=\"1080\" aria-label=\"clip.mp4\">\r\n<source src=\"../clip.mp4\" type=\"video/mp4\">"},
+       "height=\"1080\" aria-label=\"clip.mp4\">\r\n<source src=\"../clip.mp4\" "
+       "type=\"video/mp4\">"},
       {"IMG 1.MOV",
        {1080, 1920, "Harbour", "", 3909000, true},
        {Kind::kThumbnail, Kind::kScreen, Kind::kViewPage, Kind::kWebCopy},

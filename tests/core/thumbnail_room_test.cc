@@ -119,11 +119,11 @@ TEST(ThumbnailRecord, NotesSurviveAnyByteAndForgedOnesAreIgnored) {
 
   const std::string forged =
       "lumenfold thumbnails 1\n"
-      "\ta.jpg\tn1\t-1\t2\t\t\n"          // A negative size.
-      "\ta.jpg\tn1\t1x\t2\t\t\n"          // Not a number.
-      "\ta.jpg\tn1\t1\t2\t\n"              // A field short.
-      "\t\tn1\t1\t2\t\t\n"                // No picture.
-      "\ta.jpg\tn1\t1\t2\t\t\textra\n"  // A field too many.
+      "\ta.jpg\tn1\t-1\t2\t\t\n"         // A negative size.
+      "\ta.jpg\tn1\t1x\t2\t\t\n"         // Not a number.
+      "\ta.jpg\tn1\t1\t2\t\n"            // A field short.
+      "\t\tn1\t1\t2\t\t\n"               // No picture.
+      "\ta.jpg\tn1\t1\t2\t\t\textra\n"   // A field too many.
       "\ta.mp4\tn1\t1\t2\t\t\t-5\t0\n"   // A video's length below zero.
       "\ta.mp4\tn1\t1\t2\t\t\t5\tyes\n"  // Its copy neither 0 nor 1.
       "\ta.mp4\tn1\t1\t2\t\t\t5\t1\tx\n";
@@ -807,7 +807,8 @@ TEST_F(ThumbnailRoomTest, VideosTakeTheirPlaceByDateAndTheirCaptions) {
   ParseThumbnailRecord(record, &ignored, &notes);
   notes["a.jpg"].note.date_taken = "2024-05-02T10:00:00";
   notes["b.mp4"].note.date_taken = "2024-05-01T10:00:00";
-  fs_.AddFile("/p/DSC_thumbs/.lumenfold-thumbs", ThumbnailRecordText(ParseThumbnailRecord(record, &ignored), notes));
+  fs_.AddFile("/p/DSC_thumbs/.lumenfold-thumbs",
+              ThumbnailRecordText(ParseThumbnailRecord(record, &ignored), notes));
   ASSERT_TRUE(Run());
   ASSERT_EQ(entries_.size(), 2U);
   EXPECT_EQ(entries_[0].name, "b.mp4");
