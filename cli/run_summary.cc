@@ -56,15 +56,29 @@ std::string LeftOutText(const PhotosLeftOut& left_out) {
   const std::int64_t total = left_out.Total();
   if (total == 0) return "";
   std::string formats;
-  for (std::size_t i = 0; i < kPictureFormats.size(); ++i) {
-    if (left_out.by_format[i] == 0) continue;
+  const auto add = [&formats](std::int32_t count, std::string_view label) {
+    if (count == 0) return;
     if (!formats.empty()) formats += ", ";
-    formats += kPictureFormats[i].label;
-  }
-  const auto count = static_cast<unsigned long>(total);
-  return Fill(TrN("%s photo left out (%s); --photos shows it",
-                  "%s photos left out (%s); --photos shows them", count),
-              {Number(count), formats});
+    formats += label;
+  };
+  for (std::size_t i = 0; i < kPictureFormats.size(); ++i)
+    add(left_out.by_format[i], kPictureFormats[i].label);
+  for (std::size_t i = 0; i < kVideoFormats.size(); ++i)
+    add(left_out.videos_by_format[i], kVideoFormats[i].label);
+  const auto videos = static_cast<unsigned long>(left_out.Videos());
+  const auto photos = static_cast<unsigned long>(total) - videos;
+  if (videos == 0)
+    return Fill(TrN("%s photo left out (%s); --photos shows it",
+                    "%s photos left out (%s); --photos shows them", photos),
+                {Number(photos), formats});
+  const std::string videos_text = Fill(TrN("%s video", "%s videos", videos), {Number(videos)});
+  if (photos == 0)
+    return Fill(
+        TrN("%s left out (%s); --photos shows it", "%s left out (%s); --photos shows them", videos),
+        {videos_text, formats});
+  // TRANSLATORS: "3 photos and 2 videos left out (HEIC, MP4); ..."
+  return Fill(Tr("%s and %s left out (%s); --photos shows them"),
+              {Fill(TrN("%s photo", "%s photos", photos), {Number(photos)}), videos_text, formats});
 }
 
 std::string NothingToProcessText(const std::string& folder, const MissedPictures& missed) {
@@ -86,6 +100,12 @@ std::string SummaryText(const AlbumSummary& summary) {
                                   {Number(summary.other_entries)});
   // TRANSLATORS: the page, its pictures ("48 pictures") and its other entries.
   std::string text = Fill(Tr("wrote %s: %s, %s"), {summary.page_path, pictures, others});
+  if (summary.videos > 0) {
+    const std::string videos =
+        Fill(TrN("%s video", "%s videos", summary.videos), {Number(summary.videos)});
+    // TRANSLATORS: the page, its pictures, its videos ("2 videos") and its other entries.
+    text = Fill(Tr("wrote %s: %s, %s, %s"), {summary.page_path, pictures, videos, others});
+  }
   if (const auto& counts = summary.renditions) {
     text += Fill(Tr("; thumbnails: %s"),
                  {Made(Sum(*counts, {RenditionKind::kThumbnail, RenditionKind::kSmallThumbnail}))});
@@ -95,6 +115,8 @@ std::string SummaryText(const AlbumSummary& summary) {
     if (const RenditionTally& pages = (*counts)[RenditionKind::kViewPage];
         pages != RenditionTally{})
       text += Fill(Tr("; view pages: %s"), {Made(pages)});
+    if (const RenditionTally& web = (*counts)[RenditionKind::kWebCopy]; web != RenditionTally{})
+      text += Fill(Tr("; web copies of videos: %s"), {Made(web)});
   }
   return text;
 }

@@ -75,6 +75,7 @@ struct MissedPictures {
 struct AlbumSummary {
   std::string page_path;
   std::size_t pictures = 0;                   // Entries the page shows as pictures.
+  std::size_t videos = 0;                     // And as videos (a photo album's only).
   std::size_t other_entries = 0;              // Pages it links and files it offers for download.
   std::optional<RenditionCounts> renditions;  // When the run made renditions.
 
