@@ -212,7 +212,8 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, int* exit_code
   app.add_flag("--thumbnails", options.thumbnails,
                "Make small thumbnail files in a folder beside the page, for --size 2, 3 or 4");
   app.add_flag("--photos", options.photos,
-               "Also show PNG, WebP, AVIF, HEIC, JPEG XL and TIFF pictures (implies --thumbnails)");
+               "Also show PNG, WebP, AVIF, HEIC, JPEG XL and TIFF pictures, and videos (implies "
+               "--thumbnails)");
   CLI::Option* recursive = app.add_flag(
       "--recursive", options.recursive,
       "With --photos: an album in every folder below FOLDER that holds pictures, each showing its "

@@ -57,15 +57,29 @@ std::string LeftOutText(const PhotosLeftOut& left_out) {
   const std::int64_t total = left_out.Total();
   if (total == 0) return "";
   std::string formats;
-  for (std::size_t i = 0; i < kPictureFormats.size(); ++i) {
-    if (left_out.by_format[i] == 0) continue;
+  const auto add = [&formats](std::int32_t count, std::string_view label) {
+    if (count == 0) return;
     if (!formats.empty()) formats += ", ";
-    formats += kPictureFormats[i].label;
-  }
-  const auto count = static_cast<unsigned long>(total);
-  return Fill(TrN("%s photo left out (%s); --photos shows it",
-                  "%s photos left out (%s); --photos shows them", count),
-              {Number(count), formats});
+    formats += label;
+  };
+  for (std::size_t i = 0; i < kPictureFormats.size(); ++i)
+    add(left_out.by_format[i], kPictureFormats[i].label);
+  for (std::size_t i = 0; i < kVideoFormats.size(); ++i)
+    add(left_out.videos_by_format[i], kVideoFormats[i].label);
+  const auto videos = static_cast<unsigned long>(left_out.Videos());
+  const auto photos = static_cast<unsigned long>(total) - videos;
+  if (videos == 0)
+    return Fill(TrN("%s photo left out (%s); --photos shows it",
+                    "%s photos left out (%s); --photos shows them", photos),
+                {Number(photos), formats});
+  const std::string videos_text = Fill(TrN("%s video", "%s videos", videos), {Number(videos)});
+  if (photos == 0)
+    return Fill(
+        TrN("%s left out (%s); --photos shows it", "%s left out (%s); --photos shows them", videos),
+        {videos_text, formats});
+  // TRANSLATORS: "3 photos and 2 videos left out (HEIC, MP4); ..."
+  return Fill(Tr("%s and %s left out (%s); --photos shows them"),
+              {Fill(TrN("%s photo", "%s photos", photos), {Number(photos)}), videos_text, formats});
 }
 
 std::string NothingToProcessText(const std::string& folder, const MissedPictures& missed) {
@@ -86,6 +100,10 @@ std::string PicturesText(std::size_t pictures) {
   return Fill(TrN("%s picture", "%s pictures", pictures), {Number(pictures)});
 }
 
+std::string VideosText(std::size_t videos) {
+  return Fill(TrN("%s video", "%s videos", videos), {Number(videos)});
+}
+
 std::string OthersText(std::size_t others) {
   return Fill(TrN("%s other entry", "%s other entries", others), {Number(others)});
 }
@@ -100,16 +118,23 @@ std::string RenditionsText(const RenditionCounts& counts) {
   if (copies != RenditionTally{}) text += Fill(Tr("; JPEG copies: %s"), {Made(copies)});
   if (const RenditionTally& pages = counts[RenditionKind::kViewPage]; pages != RenditionTally{})
     text += Fill(Tr("; view pages: %s"), {Made(pages)});
+  if (const RenditionTally& web = counts[RenditionKind::kWebCopy]; web != RenditionTally{})
+    text += Fill(Tr("; web copies of videos: %s"), {Made(web)});
   return text;
 }
 
 }  // namespace
 
 std::string SummaryText(const AlbumSummary& summary) {
+  const std::string pictures = PicturesText(summary.pictures);
+  const std::string others = OthersText(summary.other_entries);
   // TRANSLATORS: the page, its pictures ("48 pictures") and its other entries.
-  std::string text =
-      Fill(Tr("wrote %s: %s, %s"),
-           {summary.page_path, PicturesText(summary.pictures), OthersText(summary.other_entries)});
+  std::string text = Fill(Tr("wrote %s: %s, %s"), {summary.page_path, pictures, others});
+  if (summary.videos > 0) {
+    // TRANSLATORS: the page, its pictures, its videos ("2 videos") and its other entries.
+    text = Fill(Tr("wrote %s: %s, %s, %s"),
+                {summary.page_path, pictures, VideosText(summary.videos), others});
+  }
   if (const auto& counts = summary.renditions) text += RenditionsText(*counts);
   return text;
 }
@@ -121,6 +146,13 @@ std::string TreeSummaryText(const std::string& folder, const TreeSummary& summar
   std::string text = Fill(
       Tr("albums of %s: %s; in all %s, %s"),
       {folder, Made(pages), PicturesText(summary.pictures), OthersText(summary.other_entries)});
+  if (summary.videos > 0) {
+    // TRANSLATORS: the top folder, what became of its albums' pages, then
+    // their pictures, videos ("2 videos") and other entries in all.
+    text = Fill(Tr("albums of %s: %s; in all %s, %s, %s"),
+                {folder, Made(pages), PicturesText(summary.pictures), VideosText(summary.videos),
+                 OthersText(summary.other_entries)});
+  }
   return text + RenditionsText(summary.renditions);
 }
 

@@ -24,7 +24,7 @@ if $tests; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libvips-tools libheif-examples exiv2
     xvfb xauth x11-utils openbox imagemagick desktop-file-utils chromium nginx lintian appstream
-    default-jre-headless locales
+    default-jre-headless locales ffmpeg
   )
   command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 fi

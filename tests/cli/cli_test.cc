@@ -299,6 +299,16 @@ TEST_F(CliTest, SaysWhatItLeftOutAndHowToTakeItIn) {
        {},
        0,
        "wrote {F}DSC.htm: 1 picture, 0 other entries; 1 photo left out (AVIF); --photos shows it"},
+      {{"a.jpg", "b.MOV", "c.mp4", "d.heic", "e.m4v.txt"},
+       {},
+       0,
+       "wrote {F}DSC.htm: 1 picture, 0 other entries; 1 photo and 2 videos left out (HEIC, MP4, "
+       "QuickTime)" +
+           shows_them},
+      {{"clip.webm"},
+       {},
+       1,
+       "no file to process in {F}: 1 video left out (WebM); --photos shows it"},
       // --photos itself, the filters it leaves as they are, and the one
       // that offers the photos as downloads.
       {{"a.jpg", "b.heic"},

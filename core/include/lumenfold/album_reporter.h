@@ -75,6 +75,7 @@ struct MissedPictures {
 struct AlbumSummary {
   std::string page_path;
   std::size_t pictures = 0;                   // Entries the page shows as pictures.
+  std::size_t videos = 0;                     // And as videos (a photo album's only).
   std::size_t other_entries = 0;              // Pages it links and files it offers for download.
   std::optional<RenditionCounts> renditions;  // When the run made renditions.
 
@@ -93,6 +94,7 @@ struct TreeSummary {
   std::size_t kept = 0;           // Pages already as they would have been written.
   std::size_t removed = 0;        // Pages of folders that show nothing any more.
   std::size_t pictures = 0;       // Pictures the pages show, each once.
+  std::size_t videos = 0;         // And videos.
   std::size_t other_entries = 0;  // Pages they link and files they offer.
   RenditionCounts renditions;
 };

@@ -17,10 +17,13 @@
 namespace lumenfold {
 
 // Files of a folder that a scan left out and the photo scan
-// (PhotoScanFilter) lists, counted by format in kPictureFormats' order.
+// (PhotoScanFilter) lists, counted by format in kPictureFormats' order, and
+// the videos by format in kVideoFormats' order.
 struct PhotosLeftOut {
   std::array<std::int32_t, kPictureFormats.size()> by_format{};
+  std::array<std::int32_t, kVideoFormats.size()> videos_by_format{};
   std::int64_t Total() const;
+  std::int64_t Videos() const;
 };
 
 struct ScanResult {

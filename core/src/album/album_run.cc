@@ -98,7 +98,8 @@ void ReadCaptions(FileSystem& fs, const std::string& folder, const PageEntries& 
   if (!text) return;
   std::set<std::string_view> pictures;
   for (const PageEntry& entry : entries)
-    if (entry.kind == EntryKind::ImageEntry) pictures.insert(entry.name);
+    if (entry.kind == EntryKind::ImageEntry || entry.kind == EntryKind::VideoEntry)
+      pictures.insert(entry.name);
   CaptionsFile captions = ParseCaptionsFile(
       *text, [&pictures](std::string_view name) { return pictures.count(name) != 0; });
   if (!captions.problems.empty()) reporter.CaptionProblems(path, captions.problems);
@@ -113,6 +114,7 @@ AlbumSummary SummaryOf(const AlbumRequest& request, const PageEntries& entries,
   AlbumSummary summary;
   summary.page_path = request.page_path;
   summary.pictures = CountEntries(entries, EntryKind::ImageEntry);
+  summary.videos = CountEntries(entries, EntryKind::VideoEntry);
   summary.other_entries = CountEntries(entries, EntryKind::LinkedPageEntry) +
                           CountEntries(entries, EntryKind::DownloadEntry);
   summary.page = &request.page;

@@ -16,11 +16,9 @@
 #include "lumenfold/generate.h"
 #include "lumenfold/name_rules.h"
 #include "lumenfold/page_writer.h"
-#include "lumenfold/picture_formats.h"
 #include "lumenfold/stop_signals.h"
 #include "lumenfold/thumbnail_room.h"
 #include "names/natural_sort.h"
-#include "names/wildcard.h"
 #include "renditions/rendition_kinds.h"
 
 namespace lumenfold {
@@ -47,13 +45,6 @@ struct Figures {
   std::string first_taken;
   std::string last_taken;
 };
-
-bool IsVideoName(std::string_view name) {
-  for (const VideoFormat& format : kVideoFormats)
-    for (const std::string_view pattern : format.patterns)
-      if (MatchesPattern(name, pattern)) return true;
-  return false;
-}
 
 // The earlier and the later of two dates as notes give them; an empty one
 // is no date.
@@ -344,12 +335,13 @@ Figures TreeRun::Write(const TreeFolder& folder, PageRequest& page, Folder* open
   const PageEntry* cover = nullptr;
   const PageEntry* named = nullptr;
   for (const PageEntry& entry : entries) {
-    if (entry.kind != EntryKind::ImageEntry) {
+    const bool video = entry.kind == EntryKind::VideoEntry;
+    if (entry.kind != EntryKind::ImageEntry && !video) {
       if (entry.kind != EntryKind::SkippedEntry) ++summary_.other_entries;
       continue;
     }
-    ++summary_.pictures;
-    ++(IsVideoName(entry.name) ? figures.videos : figures.pictures);
+    ++(video ? summary_.videos : summary_.pictures);
+    ++(video ? figures.videos : figures.pictures);
     Widen(entry.note.date_taken, entry.note.date_taken, &figures);
     const bool has_thumbnail = !entry.renditions[IndexOf(RenditionKind::kThumbnail)].empty();
     if (has_thumbnail && cover == nullptr) cover = &entry;

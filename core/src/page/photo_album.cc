@@ -25,7 +25,7 @@ void WriteTreeStyle(PageStream& out, const ThumbnailBox& box) {
 // wider than the box of --size once the screen is wide enough, the
 // thumbnails scaled with their cells and never past their box; the names
 // and captions cut to one line.
-void WriteStyle(PageStream& out, const PageRequest& request, const ThumbnailBox& box) {
+void WriteStyle(PageStream& out, const PageRequest& request, const ThumbnailBox& box, bool videos) {
   const std::string width = std::to_string(box.width);
   out.Write("<style>\nbody{margin:0;padding:0 12px 24px;background-color:");
   out.Write(PageColour(request.ColourIndex));
@@ -54,19 +54,33 @@ void WriteStyle(PageStream& out, const PageRequest& request, const ThumbnailBox&
       "text-decoration:none}\n"
       ".other b{font-size:12px;font-weight:600}\n"
       "footer{margin-top:8px}\n.stamp{text-align:right;margin:4px 0}\n");
+  // A video's poster carries a play mark in its middle and its length in
+  // a corner, drawn here so that the poster itself stays a plain frame.
+  if (videos) {
+    out.Write(".poster{position:relative;display:block;max-width:");
+    out.Write(width);
+    out.Write(
+        "px;margin:0 auto}\n"
+        ".play{position:absolute;left:50%;top:50%;width:40%;max-width:48px;height:auto;"
+        "transform:translate(-50%,-50%)}\n"
+        ".dur{position:absolute;right:4px;bottom:4px;padding:0 4px;border-radius:3px;"
+        "background:#000;color:#fff;font-size:12px;line-height:1.5}\n");
+  }
   if (!request.Subalbums.empty() || !request.Breadcrumb.empty()) WriteTreeStyle(out, box);
   out.Write("</style>\n");
 }
 
 // What a search engine or a shared link shows of the album: the upper
 // comment, else the title and how many pictures it holds.
-void WriteDescription(PageStream& out, const PageRequest& request, std::size_t pictures) {
+void WriteDescription(PageStream& out, const PageRequest& request, std::size_t pictures,
+                      std::size_t videos) {
   out.Write("<meta name=\"description\" content=\"");
   if (!request.UpperComment.empty()) {
     WriteTextOfMarkup(out, request.UpperComment);
   } else {
     WriteTextOfMarkup(out, request.Title.empty() ? request.AlbumName : request.Title);
     out.Write(": " + std::to_string(pictures) + (pictures == 1 ? " picture" : " pictures"));
+    if (videos > 0) out.Write(", " + std::to_string(videos) + (videos == 1 ? " video" : " videos"));
   }
   out.Write("\">\n");
 }
@@ -76,8 +90,9 @@ void WriteHead(PageStream& out, const PageRequest& request, const PageEntries& e
   WriteHeadStart(out, request);
   WriteAlbumTitle(out, request);
   out.Write("</title>\n");
-  WriteDescription(out, request, CountEntries(entries, EntryKind::ImageEntry));
-  WriteStyle(out, request, box);
+  const std::size_t videos = CountEntries(entries, EntryKind::VideoEntry);
+  WriteDescription(out, request, CountEntries(entries, EntryKind::ImageEntry), videos);
+  WriteStyle(out, request, box, videos > 0);
   out.Write("</head>\n");
 }
 
@@ -116,6 +131,20 @@ std::string_view Address(const PageEntry& entry, RenditionKind kind, std::string
   return address.empty() ? otherwise : std::string_view(address);
 }
 
+// The name and caption under a cell's picture.
+void WriteLegend(PageStream& out, const PageRequest& request, const PageEntry& entry) {
+  if (!request.HideNames) {
+    out.Write("<p>");
+    WriteShown(out, entry.name);
+    out.Write("</p>");
+  }
+  if (!entry.note.caption.empty()) {
+    out.Write("<p class=\"cap\">");
+    WriteShown(out, entry.note.caption);
+    out.Write("</p>");
+  }
+}
+
 void WritePicture(PageStream& out, const PageRequest& request, const PageEntry& entry,
                   std::size_t place, const ThumbnailBox& box) {
   out.Write("<li id=\"");
@@ -138,16 +167,60 @@ void WritePicture(PageStream& out, const PageRequest& request, const PageEntry& 
             std::to_string(box.height) + "\" alt=\"");
   WriteShown(out, entry.note.caption.empty() ? entry.name : std::string_view(entry.note.caption));
   out.Write(place > kEagerPictures ? "\" loading=\"lazy\"></a>" : "\"></a>");
-  if (!request.HideNames) {
-    out.Write("<p>");
+  WriteLegend(out, request, entry);
+  out.Write("</li>\n");
+}
+
+// The thumbnail's IMG: the box's own size, with the one of twice its size
+// for dense screens, and `alt` as its text.
+void WriteThumbnail(PageStream& out, const PageEntry& entry, std::size_t place,
+                    const ThumbnailBox& box, std::string_view alt_end) {
+  out.Write("<img src=\"");
+  const std::string_view large = Address(entry, RenditionKind::kThumbnail, entry.name);
+  const std::string_view small = Address(entry, RenditionKind::kSmallThumbnail, large);
+  out.WriteStrictAddress(small);
+  if (small != large) {
+    out.Write("\" srcset=\"");
+    out.WriteStrictAddress(small);
+    out.Write(" 1x, ");
+    out.WriteStrictAddress(large);
+    out.Write(" 2x");
+  }
+  out.Write("\" width=\"" + std::to_string(box.width) + "\" height=\"" +
+            std::to_string(box.height) + "\" alt=\"");
+  WriteShown(out, entry.note.caption.empty() ? entry.name : std::string_view(entry.note.caption));
+  out.Write(alt_end);
+  out.Write(place > kEagerPictures ? "\" loading=\"lazy\">" : "\">");
+}
+
+// A video: its poster with a play mark and its length, opening its view
+// page. One without a poster (it could not be read) is offered for
+// download as it is, as any other file.
+void WriteVideo(PageStream& out, const PageRequest& request, const PageEntry& entry,
+                std::size_t place, const ThumbnailBox& box) {
+  out.Write("<li id=\"");
+  out.Write(PictureAnchor(place));
+  if (entry.renditions[IndexOf(RenditionKind::kThumbnail)].empty()) {
+    out.Write("\" class=\"other\"><a href=\"");
+    out.WriteStrictAddress(entry.name);
+    out.Write("\"><b>Video</b>");
     WriteShown(out, entry.name);
-    out.Write("</p>");
+    return out.Write("</a></li>\n");
   }
-  if (!entry.note.caption.empty()) {
-    out.Write("<p class=\"cap\">");
-    WriteShown(out, entry.note.caption);
-    out.Write("</p>");
-  }
+  out.Write("\" class=\"video\"><a href=\"");
+  out.WriteStrictAddress(Address(entry, RenditionKind::kViewPage, entry.name));
+  out.Write("\"><span class=\"poster\">");
+  const std::string duration = DurationText(entry.note.duration_ms);
+  WriteThumbnail(out, entry, place, box,
+                 duration.empty() ? " (video)" : " (video, " + duration + ")");
+  out.Write(
+      "<svg class=\"play\" viewBox=\"0 0 48 48\" aria-hidden=\"true\">"
+      "<circle cx=\"24\" cy=\"24\" r=\"22\" fill=\"#000a\" stroke=\"#fff\" stroke-width=\"2\"/>"
+      "<path d=\"M19 14v20l16-10z\" fill=\"#fff\"/></svg>");
+  if (!duration.empty())
+    out.Write("<span class=\"dur\" aria-hidden=\"true\">" + duration + "</span>");
+  out.Write("</span></a>");
+  WriteLegend(out, request, entry);
   out.Write("</li>\n");
 }
 
@@ -277,6 +350,9 @@ void WritePhotoAlbum(PageStream& out, const PageRequest& request, const PageEntr
     switch (entry.kind) {
       case EntryKind::ImageEntry:
         WritePicture(out, request, entry, ++place, box);
+        break;
+      case EntryKind::VideoEntry:
+        WriteVideo(out, request, entry, ++place, box);
         break;
       case EntryKind::LinkedPageEntry:
       case EntryKind::DownloadEntry:

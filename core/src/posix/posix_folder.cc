@@ -41,6 +41,8 @@ class PosixNewFile final : public NewFile {
 
   Status Append(std::string_view bytes) override { return file_.Append(bytes); }
 
+  int descriptor() const override { return file_.fd(); }
+
   Status Commit() override {
     const Status synced = file_.Sync();
     if (!synced.ok()) return synced;
