@@ -2,8 +2,8 @@
 // interrupted run leaves (nothing).
 #include "lumenfold/posix_file_system.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,10 +11,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "names/temp_file_name.h"
 #include "page/page_file.h"
-#include "posix/posix_named_only.h"
 #include "support/temp_dir.h"
+#include "names/temp_file_name.h"
+#include "posix/posix_named_only.h"
 
 namespace lumenfold {
 namespace {
