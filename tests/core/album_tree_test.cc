@@ -174,6 +174,14 @@ TEST_F(AlbumTreeTest, ShowsEachSubalbumWithItsCoverCountsAndDates) {
   EXPECT_TRUE(Holds(trip, "<a href=\"day2/DSC.htm\"><img src=\"day2/DSC_thumbs/c.jpg.1x.jpg\""));
   EXPECT_TRUE(Holds(trip, "<p class=\"cap\">1 photo</p><p class=\"cap\">2023-07-04</p>"));
 
+  // A video counts beside the photos, up to the top.
+  fs_.AddFile("/t/2023/trip/day2/clip.mp4", "2023-07-06T12:00:00");
+  Run();
+  EXPECT_TRUE(Holds(Page("2023/trip/"), "<b>day2</b><p class=\"cap\">1 photo \u00B7 1 video</p>"))
+      << Page("2023/trip/");
+  EXPECT_TRUE(Holds(Page(""), "<b>2023</b><p class=\"cap\">4 photos \u00B7 1 video</p>"));
+  EXPECT_EQ(reporter_.summary.videos, 1u);
+
   // The cover a captions file names stands before the first picture.
   fs_.AddFile("/t/2023/trip/captions.txt", "#cover: b.jpg\n");
   Run();
