@@ -35,6 +35,9 @@ struct ScanResult {
   Status status;
   // Counted only when the scan is asked to (ScanCount::kPhotosLeftOut).
   PhotosLeftOut left_out;
+  // Entries that are folders or lead to one, not hidden, as listed: no
+  // file of the album, but where an album of a whole tree goes on.
+  std::vector<std::string> folders;
 };
 
 // What a scan counts besides the names it lists.

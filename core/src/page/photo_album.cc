@@ -6,6 +6,21 @@
 namespace lumenfold {
 namespace {
 
+// The way up (a row of links at the top) and the subalbums' cells, with
+// room for a finger on each link and a box where a cover is missing.
+void WriteTreeStyle(PageStream& out, const ThumbnailBox& box) {
+  out.Write(
+      ".crumbs ol{list-style:none;margin:8px 0 0;padding:0;display:flex;flex-wrap:wrap}\n"
+      ".crumbs li+li::before{content:\"\\203A\";padding:0 6px}\n"
+      ".crumbs a{display:inline-block;min-height:24px;padding:12px 0;color:inherit}\n"
+      ".sub a{text-decoration:none}\n.sub b{display:block;font-weight:600;overflow:hidden;"
+      "text-overflow:ellipsis;white-space:nowrap}\n"
+      ".sub .none{display:block;margin:0 auto;max-width:");
+  out.Write(std::to_string(box.width));
+  out.Write("px;aspect-ratio:" + std::to_string(box.width) + "/" + std::to_string(box.height) +
+            ";background:#0002;border-radius:6px}\n");
+}
+
 // The grid: at least three cells a row on the narrowest phone, each no
 // wider than the box of --size once the screen is wide enough, the
 // thumbnails scaled with their cells and never past their box; the names
@@ -51,6 +66,7 @@ void WriteStyle(PageStream& out, const PageRequest& request, const ThumbnailBox&
         ".dur{position:absolute;right:4px;bottom:4px;padding:0 4px;border-radius:3px;"
         "background:#000;color:#fff;font-size:12px;line-height:1.5}\n");
   }
+  if (!request.Subalbums.empty() || !request.Breadcrumb.empty()) WriteTreeStyle(out, box);
   out.Write("</style>\n");
 }
 
@@ -219,6 +235,80 @@ void WriteOther(PageStream& out, const PageEntry& entry) {
   out.Write("</a></li>\n");
 }
 
+// The way from the top album down to this one, each step a link; the
+// album itself ends it, unlinked.
+void WriteBreadcrumb(PageStream& out, const PageRequest& request) {
+  if (request.Breadcrumb.empty()) return;
+  out.Write("<nav class=\"crumbs\" aria-label=\"Albums\">\n<ol>\n");
+  for (const AlbumCrumb& crumb : request.Breadcrumb) {
+    out.Write("<li><a href=\"");
+    out.WriteStrictAddress(crumb.page);
+    out.Write("\">");
+    WriteShown(out, crumb.name);
+    out.Write("</a></li>\n");
+  }
+  out.Write("<li aria-current=\"page\">");
+  WriteShown(out, request.AlbumName);
+  out.Write("</li>\n</ol>\n</nav>\n");
+}
+
+// "12 photos · 2 videos", leaving out a kind it holds none of.
+std::string CountsText(const SubalbumCell& cell) {
+  const auto count = [](std::int64_t n, const char* one, const char* many) {
+    return std::to_string(n) + (n == 1 ? one : many);
+  };
+  std::string text;
+  if (cell.pictures > 0 || cell.videos == 0) text = count(cell.pictures, " photo", " photos");
+  if (cell.videos > 0) {
+    if (!text.empty()) text += " \u00B7 ";
+    text += count(cell.videos, " video", " videos");
+  }
+  return text;
+}
+
+// "2024-05-01 – 2024-05-03", or the one day; nothing when no date is known.
+std::string DatesText(const SubalbumCell& cell) {
+  const std::string first = cell.first_taken.substr(0, 10);
+  const std::string last = cell.last_taken.substr(0, 10);
+  if (first.empty() || last.empty()) return first.empty() ? last : first;
+  return first == last ? first : first + " \u2013 " + last;
+}
+
+void WriteSubalbum(PageStream& out, const SubalbumCell& cell, std::size_t place,
+                   const ThumbnailBox& box) {
+  out.Write("<li class=\"sub\"><a href=\"");
+  out.WriteStrictAddress(cell.page);
+  out.Write("\">");
+  if (cell.cover.empty()) {
+    out.Write("<span class=\"none\"></span>");
+  } else {
+    const std::string& small = cell.small_cover.empty() ? cell.cover : cell.small_cover;
+    out.Write("<img src=\"");
+    out.WriteStrictAddress(small);
+    if (small != cell.cover) {
+      out.Write("\" srcset=\"");
+      out.WriteStrictAddress(small);
+      out.Write(" 1x, ");
+      out.WriteStrictAddress(cell.cover);
+      out.Write(" 2x");
+    }
+    out.Write("\" width=\"" + std::to_string(box.width) + "\" height=\"" +
+              std::to_string(box.height) + "\" alt=\"\"");
+    out.Write(place > kEagerPictures ? " loading=\"lazy\">" : ">");
+  }
+  out.Write("<b>");
+  WriteShown(out, cell.name);
+  out.Write("</b><p class=\"cap\">");
+  out.Write(CountsText(cell));
+  out.Write("</p>");
+  if (const std::string dates = DatesText(cell); !dates.empty()) {
+    out.Write("<p class=\"cap\">");
+    WriteShown(out, dates);
+    out.Write("</p>");
+  }
+  out.Write("</a></li>\n");
+}
+
 void WriteFooter(PageStream& out, const PageRequest& request, std::string_view date_text) {
   const bool has_comment = !request.LowerComment.empty();
   if (has_comment || request.AlwaysRule || request.StampDate) out.Write("<hr>\n");
@@ -248,9 +338,14 @@ void WritePhotoAlbum(PageStream& out, const PageRequest& request, const PageEntr
   const ThumbnailBox box = ThumbnailBoxFor(ColumnsFor(request.SizeIndex));
   WriteHead(out, request, entries, box);
   WriteBodyStart(out, request);
+  WriteBreadcrumb(out, request);
   WriteTop(out, request);
   out.Write("<main>\n<ul class=\"album\">\n");
   std::size_t place = 0;
+  // The subalbums' covers load as the pictures' do, the first rows at once;
+  // the pictures keep their places, which their view pages return to.
+  std::size_t cell = 0;
+  for (const SubalbumCell& subalbum : request.Subalbums) WriteSubalbum(out, subalbum, ++cell, box);
   for (const PageEntry& entry : entries) {
     switch (entry.kind) {
       case EntryKind::ImageEntry:

@@ -241,6 +241,12 @@ Status PosixFolder::Remove(const std::string& name) {
   return Status::Ok();
 }
 
+Status PosixFolder::RemoveEmptyFolder(const std::string& name) {
+  if (::unlinkat(fd_, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
+    return Status::FromErrno(Status::Op::kRemove, path_ + name, errno);
+  return Status::Ok();
+}
+
 // The lock file is this user's alone (0600): were it the folder itself, or
 // a file others may open, any user could hold it and stall every run. What
 // is in its place and is not such a file (a link, a FIFO, another user's

@@ -208,6 +208,8 @@ std::string FittedRecordText(const ThumbnailRecord& record, const RecordedNotes&
   return text;
 }
 
+std::string PageFileStamp(const FileStamp& page) { return ThumbnailStamp("page", page); }
+
 std::string NoteStamp(const FileStamp& picture) { return ThumbnailStamp("n1", picture); }
 
 std::string ThumbnailStamp(std::string_view recipe, const FileStamp& picture) {

@@ -88,6 +88,11 @@ class ThumbnailRoom::Impl {
 
   bool Prepare(const PageRequest& page, PageEntries& entries);
   void RemoveStale();
+  void RecordPage(const FileStamp& stamp);
+  bool IsRecordedPage(const FileStamp& stamp) const {
+    return !page_stamp_.empty() && page_stamp_ == PageFileStamp(stamp);
+  }
+  bool RemoveAll();
   const RenditionCounts& counts() const { return counts_; }
   bool busy() const { return busy_; }
 
@@ -135,6 +140,7 @@ class ThumbnailRoom::Impl {
   std::unique_ptr<Folder> folder_;  // Open, and locked, while it is used.
   ThumbnailRecord record_;
   RecordedNotes notes_;                  // What was read of the pictures.
+  std::string page_stamp_;               // The page as the program last wrote it.
   std::vector<PathInfo> pictures_info_;  // By entry: what each picture's name leads to.
   std::vector<Status> picture_looks_;    // By entry: why it leads to no file, if so.
   std::set<std::string_view> refused_;   // Pictures whose header was refused: no renditions.
@@ -186,6 +192,7 @@ bool ThumbnailRoom::Impl::OpenFolder(bool make) {
 void ThumbnailRoom::Impl::ReadRecord() {
   record_.clear();
   notes_.clear();
+  page_stamp_.clear();
   std::string bytes;
   const Status read = folder_->ReadSmallFile(kRecordName, kRecordLimit, &bytes);
   if (!read.ok()) {
@@ -195,6 +202,10 @@ void ThumbnailRoom::Impl::ReadRecord() {
   }
   std::size_t ignored = 0;
   record_ = ParseThumbnailRecord(bytes, &ignored, &notes_);
+  if (const auto page = notes_.find(kPageNoteName); page != notes_.end()) {
+    page_stamp_ = page->second.stamp;
+    notes_.erase(page);
+  }
   if (ignored > 0) {
     RenditionNotice notice = NoticeOf(RenditionNotice::Kind::kRecordEntries, {});
     notice.file = folder_path_ + kRecordName;
@@ -702,7 +713,9 @@ Status ThumbnailRoom::Impl::SaveRecord() {
     return RecordWorth::kLittle;
   };
   std::size_t left_out = 0;
+  if (!page_stamp_.empty()) notes_[kPageNoteName] = {page_stamp_, {}};
   const std::string text = FittedRecordText(record_, notes_, kRecordLimit, worth, &left_out);
+  notes_.erase(kPageNoteName);
   std::unique_ptr<NewFile> file;
   Status status = folder_->CreateFile(kRecordName, &file);
   if (status.ok()) status = file->Append(text);
@@ -737,6 +750,49 @@ void ThumbnailRoom::Impl::RemoveStale() {
   folder_.reset();
 }
 
+// A page that shows no picture has no folder of renditions yet: it gets one,
+// to hold the record that names the page.
+void ThumbnailRoom::Impl::RecordPage(const FileStamp& stamp) {
+  if (!folder_ && (busy_ || stopped_ || !OpenFolder(true))) return;
+  const std::string text = PageFileStamp(stamp);
+  if (text == page_stamp_) return;
+  page_stamp_ = text;
+  if (const Status saved = SaveRecord(); !saved.ok())
+    reporter_.Notice(NoticeOf(RenditionNotice::Kind::kCannotRecord, {}, saved));
+}
+
+bool ThumbnailRoom::Impl::RemoveAll() {
+  if (!folder_) return !busy_ && !stopped_;
+  named_.clear();
+  page_stamp_.clear();
+  bool left = false;
+  for (auto it = record_.begin(); it != record_.end();) {
+    PathInfo there;
+    const bool made = folder_->Look(it->first, &there).ok() && there.kind != FileKind::kMissing;
+    if (const Status status = folder_->Remove(it->first); !status.ok()) {
+      reporter_.Notice(NoticeOf(RenditionNotice::Kind::kCannotRemove, {}, status));
+      left = true;
+      ++it;
+      continue;
+    }
+    if (made) ++counts_[RenditionKindOf(it->first)].removed;
+    it = record_.erase(it);
+  }
+  if (left) {
+    if (const Status saved = SaveRecord(); !saved.ok())
+      reporter_.Notice(NoticeOf(RenditionNotice::Kind::kCannotRecord, {}, saved));
+  } else {
+    for (const char* own : {kRecordName, kLockName}) {
+      if (const Status status = folder_->Remove(own); !status.ok()) {
+        reporter_.Notice(NoticeOf(RenditionNotice::Kind::kCannotRemove, {}, status));
+        left = true;
+      }
+    }
+  }
+  folder_.reset();
+  return !left;
+}
+
 ThumbnailRoom::ThumbnailRoom(FileSystem& fs, std::string picture_folder,
                              const std::string& page_path, AlbumReporter& reporter,
                              MakerSource maker, unsigned threads,
@@ -751,6 +807,14 @@ bool ThumbnailRoom::Prepare(const PageRequest& page, PageEntries& entries) {
 }
 
 void ThumbnailRoom::RemoveStale() { impl_->RemoveStale(); }
+
+void ThumbnailRoom::RecordPage(const FileStamp& stamp) { impl_->RecordPage(stamp); }
+
+bool ThumbnailRoom::IsRecordedPage(const FileStamp& stamp) const {
+  return impl_->IsRecordedPage(stamp);
+}
+
+bool ThumbnailRoom::RemoveAll() { return impl_->RemoveAll(); }
 
 bool ThumbnailRoom::busy() const { return impl_->busy(); }
 

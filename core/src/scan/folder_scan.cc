@@ -81,6 +81,7 @@ ScanResult ScanFolder(const std::string& folder, const ScanFilterRow& row, FileS
   ScanResult result;
   const bool count_left_out = count == ScanCount::kPhotosLeftOut;
   const auto take = [&](std::string_view name, FileKind kind) {
+    if (kind == FileKind::kDirectory && !IsHidden(name)) result.folders.emplace_back(name);
     if (kind != FileKind::kFile || IsHidden(name)) return;
     bool listed = false;
     for (std::string_view pattern : row.patterns) {
@@ -95,6 +96,7 @@ ScanResult ScanFolder(const std::string& folder, const ScanFilterRow& row, FileS
   if (!result.status.ok()) {
     result.names.clear();
     result.left_out = {};
+    result.folders.clear();
   }
   SortNaturally(result.names);
   result.file_count =
