@@ -88,6 +88,7 @@ class AlbumTreeTest : public ::testing::Test {
     request.page.PhotoAlbum = true;
     request.page.Pictures = PictureSet::kPhotos;
     request.page.AlbumName = "t";
+    request.page.Title = title_;
     request.page.SizeIndex = 3;
     request.scan = &PhotoScanFilter();
     request.renditions = true;
@@ -129,6 +130,7 @@ class AlbumTreeTest : public ::testing::Test {
   MemoryFileSystem fs_;
   DatingMaker maker_;
   long stop_after_ = -1;
+  std::string title_;
   TreeRecorder reporter_;
 };
 
@@ -198,6 +200,16 @@ TEST_F(AlbumTreeTest, LinksEachPageToTheAlbumsAboveIt) {
                     "<li><a href=\"../../DSC.htm\">2023</a></li>\n"
                     "<li><a href=\"../DSC.htm\">trip</a></li>\n"
                     "<li aria-current=\"page\">day2</li>\n</ol>\n</nav>\n"));
+
+  // A typed title names the whole library: the top page and the first step
+  // of the way down, in words; each page below is titled after its folder.
+  title_ = "Our <i>photos</i>";
+  Run();
+  EXPECT_TRUE(Holds(Page(""), "<h1>Our <i>photos</i></h1>"));
+  EXPECT_TRUE(Holds(Page("2023/trip/day2/"),
+                    "<li><a href=\"../../../DSC.htm\">Our photos</a></li>\n"));
+  EXPECT_TRUE(Holds(Page("2023/trip/day2/"), "<title>day2</title>"));
+  EXPECT_TRUE(Holds(Page("2023/trip/day2/"), "<h1>day2</h1>"));
 }
 
 // A rerun with nothing changed writes nothing; a change deep down remakes

@@ -19,6 +19,7 @@
 #include "lumenfold/stop_signals.h"
 #include "lumenfold/thumbnail_room.h"
 #include "names/natural_sort.h"
+#include "page/photo_markup.h"
 #include "renditions/rendition_kinds.h"
 
 namespace lumenfold {
@@ -216,7 +217,11 @@ Figures TreeRun::Make(const TreeFolder& folder, std::vector<std::string>& way) {
     for (std::size_t step = i; step < way.size(); ++step) up += "../";
     page.Breadcrumb.push_back({way[i], up + page_name_});
   }
-  way.push_back(IsTop(folder) ? request_.page.AlbumName : folder.name);
+  // The top album is named on the way down as its own page titles it.
+  const std::string& top_title = request_.page.Title;
+  way.push_back(!IsTop(folder)      ? folder.name
+                : top_title.empty() ? request_.page.AlbumName
+                                    : TextOfMarkup(top_title));
   for (const TreeFolder& child : folder.children) {
     const Figures shown = Make(child, way);
     if (ended_) return figures;
@@ -242,6 +247,9 @@ Figures TreeRun::Make(const TreeFolder& folder, std::vector<std::string>& way) {
   page.Names = folder.names;
   page.FileCount = folder.file_count;
   page.AlbumName = IsTop(folder) ? request_.page.AlbumName : folder.name;
+  // The title typed is the whole library's: a page below the top is titled
+  // after its own folder, which the way down then leads to.
+  if (!IsTop(folder)) page.Title.clear();
   page.OutputName = page_name_;
   return Write(folder, page, opened.get());
 }

@@ -23,7 +23,7 @@ void WriteShown(PageStream& out, std::string_view text) {
   out.WriteName(valid);
 }
 
-void WriteTextOfMarkup(PageStream& out, std::string_view markup) {
+std::string TextOfMarkup(std::string_view markup) {
   std::string text;
   bool in_tag = false;
   for (const char c : markup) {
@@ -31,7 +31,11 @@ void WriteTextOfMarkup(PageStream& out, std::string_view markup) {
     if (!in_tag) text += c == '\n' || c == '\r' || c == '\t' ? ' ' : c;
     if (c == '>') in_tag = false;
   }
-  WriteShown(out, text);
+  return text;
+}
+
+void WriteTextOfMarkup(PageStream& out, std::string_view markup) {
+  WriteShown(out, TextOfMarkup(markup));
 }
 
 void WriteAlbumTitle(PageStream& out, const PageRequest& request) {

@@ -27,6 +27,10 @@ void WriteShown(PageStream& out, std::string_view text);
 // attribute that says it in words: tags left out, the rest escaped.
 void WriteTextOfMarkup(PageStream& out, std::string_view markup);
 
+// The words of a typed text that may hold markup: tags left out, line
+// breaks and tabs made blanks; to be shown as text.
+std::string TextOfMarkup(std::string_view markup);
+
 // The album's title as the pages show it: the typed one as typed, else its
 // folder's name, shown as text.
 void WriteAlbumTitle(PageStream& out, const PageRequest& request);
