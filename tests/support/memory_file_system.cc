@@ -14,11 +14,16 @@ class MemoryFileSystem::MemoryPage final : public NewPage {
  public:
   MemoryPage(MemoryFileSystem& fs, std::string path, std::uint32_t mode, bool owner_kept)
       : fs_(fs), path_(std::move(path)), mode_(mode), owner_kept_(owner_kept) {
+    const auto held = fs_.Hold();
     ++fs_.open_pages_;
   }
-  ~MemoryPage() override { --fs_.open_pages_; }
+  ~MemoryPage() override {
+    const auto held = fs_.Hold();
+    --fs_.open_pages_;
+  }
 
   Status Append(std::string_view bytes) override {
+    const auto held = fs_.Hold();
     const long fails_at = fs_.faults.write_fails_at;
     if (fails_at >= 0 && bytes_.size() + bytes.size() > static_cast<std::size_t>(fails_at)) {
       bytes_.append(bytes.substr(0, static_cast<std::size_t>(fails_at) - bytes_.size()));
@@ -29,6 +34,7 @@ class MemoryFileSystem::MemoryPage final : public NewPage {
   }
 
   Status Commit() override {
+    const auto held = fs_.Hold();
     const Faults& injected = fs_.faults;
     if (injected.sync != 0) return Status::FromErrno(Status::Op::kSync, path_, injected.sync);
     if (injected.close != 0) return Status::FromErrno(Status::Op::kClose, path_, injected.close);
@@ -39,6 +45,7 @@ class MemoryFileSystem::MemoryPage final : public NewPage {
   }
 
   Status SyncFolder() override {
+    const auto held = fs_.Hold();
     const int error = fs_.faults.sync_folder;
     return error == 0 ? Status::Ok() : Status::FromErrno(Status::Op::kSyncFolder, path_, error);
   }
@@ -61,10 +68,14 @@ std::string MemoryFileSystem::FolderKey(const std::string& folder) {
   return folder;
 }
 
-void MemoryFileSystem::AddFolder(const std::string& folder) { folders_.insert(FolderKey(folder)); }
+void MemoryFileSystem::AddFolder(const std::string& folder) {
+  const auto held = Hold();
+  folders_.insert(FolderKey(folder));
+}
 
 void MemoryFileSystem::AddFile(const std::string& path, std::string bytes, std::uint32_t mode,
                                std::uint32_t owner, std::uint64_t links) {
+  const auto held = Hold();
   AddFolder(std::string(FolderPart(path)));
   PutFile(path, std::move(bytes), mode);
   nodes_[path].info.owner = nodes_[path].info.group = owner;
@@ -82,6 +93,7 @@ void MemoryFileSystem::PutFile(const std::string& path, std::string bytes, std::
 }
 
 void MemoryFileSystem::AddLink(const std::string& path, std::string target) {
+  const auto held = Hold();
   AddFolder(std::string(FolderPart(path)));
   Node node;
   node.info = PathInfo{FileKind::kLink, 0777, kSelf, kSelf, 1, {}};
@@ -90,6 +102,7 @@ void MemoryFileSystem::AddLink(const std::string& path, std::string target) {
 }
 
 void MemoryFileSystem::AddSpecial(const std::string& path) {
+  const auto held = Hold();
   AddFolder(std::string(FolderPart(path)));
   Node node;
   node.info = PathInfo{FileKind::kOther, 0644, kSelf, kSelf, 1, {}};
@@ -97,12 +110,14 @@ void MemoryFileSystem::AddSpecial(const std::string& path) {
 }
 
 std::optional<std::string> MemoryFileSystem::Contents(const std::string& path) const {
+  const auto held = Hold();
   const auto it = nodes_.find(path);
   if (it == nodes_.end() || it->second.info.kind != FileKind::kFile) return std::nullopt;
   return it->second.bytes;
 }
 
 PathInfo MemoryFileSystem::Info(const std::string& path) const {
+  const auto held = Hold();
   if (folders_.count(FolderKey(path)) != 0) {
     return PathInfo{FileKind::kDirectory, 0755, kSelf, kSelf, 2, {}};
   }
@@ -111,6 +126,7 @@ PathInfo MemoryFileSystem::Info(const std::string& path) const {
 }
 
 std::vector<std::string> MemoryFileSystem::Names(const std::string& folder) const {
+  const auto held = Hold();
   const std::string key = FolderKey(folder);
   std::vector<std::string> names;
   const auto add_children = [&](const std::string& path) {
@@ -128,8 +144,7 @@ std::vector<std::string> MemoryFileSystem::Names(const std::string& folder) cons
 std::string MemoryFileSystem::Resolved(const std::string& path) const {
   if (Info(path).kind != FileKind::kLink) return path;
   const std::string& target = nodes_.at(path).target;
-  return !target.empty() && target.front() == '/' ? target
-                                                  : std::string(FolderPart(path)) + target;
+  return !target.empty() && target.front() == '/' ? target : std::string(FolderPart(path)) + target;
 }
 
 FileKind MemoryFileSystem::KindOfEntry(const std::string& path) const {
@@ -141,6 +156,7 @@ FileKind MemoryFileSystem::KindOfEntry(const std::string& path) const {
 }
 
 Status MemoryFileSystem::ListFolder(const std::string& folder, const EntryVisitor& visit) {
+  const auto held = Hold();
   const int open_error = faults.open_folder != 0 ? faults.open_folder
                                                  : (folders_.count(FolderKey(folder)) ? 0 : ENOENT);
   if (open_error != 0) return Status::FromErrno(Status::Op::kOpenFolder, folder, open_error);
@@ -158,6 +174,7 @@ Status MemoryFileSystem::ListFolder(const std::string& folder, const EntryVisito
 }
 
 Status MemoryFileSystem::Look(const std::string& path, PathInfo* info) {
+  const auto held = Hold();
   if (faults.look != 0) return Status::FromErrno(Status::Op::kLook, path, faults.look);
   *info = Info(path);
   return Status::Ok();
@@ -165,6 +182,7 @@ Status MemoryFileSystem::Look(const std::string& path, PathInfo* info) {
 
 Status MemoryFileSystem::CreatePage(const std::string& path, const PathInfo& replaced,
                                     std::unique_ptr<NewPage>* page) {
+  const auto held = Hold();
   if (faults.create != 0) return Status::FromErrno(Status::Op::kCreate, path, faults.create);
   if (folders_.count(FolderKey(std::string(FolderPart(path)))) == 0) {
     return Status::FromErrno(Status::Op::kCreate, path, ENOENT);
@@ -184,7 +202,6 @@ Status MemoryFileSystem::CreatePage(const std::string& path, const PathInfo& rep
 }  // namespace lumenfold
 
 namespace lumenfold {
-
 int MemoryFileSystem::StepFault(Status::Op op, const std::string& path) const {
   return faults.step ? faults.step(op, path) : 0;
 }
@@ -219,16 +236,22 @@ class MemoryFileSystem::MemoryInputFile final : public InputFile {
 class MemoryFileSystem::MemoryNewFile final : public NewFile {
  public:
   MemoryNewFile(MemoryFileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {
+    const auto held = fs_.Hold();
     ++fs_.open_files_;
   }
-  ~MemoryNewFile() override { --fs_.open_files_; }
+  ~MemoryNewFile() override {
+    const auto held = fs_.Hold();
+    --fs_.open_files_;
+  }
   Status Append(std::string_view bytes) override {
+    const auto held = fs_.Hold();
     if (const int error = fs_.StepFault(Status::Op::kWrite, path_))
       return Status::FromErrno(Status::Op::kWrite, path_, error);
     bytes_.append(bytes);
     return Status::Ok();
   }
   Status Commit() override {
+    const auto held = fs_.Hold();
     if (const int error = fs_.StepFault(Status::Op::kRename, path_))
       return Status::FromErrno(Status::Op::kRename, path_, error);
     if (fs_.folders_.count(FolderKey(path_)) != 0)
@@ -247,14 +270,17 @@ class MemoryFileSystem::MemoryFolder final : public Folder {
  public:
   MemoryFolder(MemoryFileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
   ~MemoryFolder() override {
+    const auto held = fs_.Hold();
     if (locked_) --fs_.locked_folders_;
   }
   const std::string& path() const override { return path_; }
   Status Look(const std::string& name, PathInfo* info) override {
+    const auto held = fs_.Hold();
     *info = fs_.Info(path_ + name);
     return Status::Ok();
   }
   Status ReadSmallFile(const std::string& name, std::size_t limit, std::string* bytes) override {
+    const auto held = fs_.Hold();
     const std::string path = path_ + name;
     if (const int error = fs_.StepFault(Status::Op::kRead, path))
       return Status::FromErrno(Status::Op::kRead, path, error);
@@ -266,6 +292,7 @@ class MemoryFileSystem::MemoryFolder final : public Folder {
     return Status::Ok();
   }
   Status CreateFile(const std::string& name, std::unique_ptr<NewFile>* file) override {
+    const auto held = fs_.Hold();
     const std::string path = path_ + name;
     if (const int error = fs_.StepFault(Status::Op::kCreate, path))
       return Status::FromErrno(Status::Op::kCreate, path, error);
@@ -273,6 +300,7 @@ class MemoryFileSystem::MemoryFolder final : public Folder {
     return Status::Ok();
   }
   Status Remove(const std::string& name) override {
+    const auto held = fs_.Hold();
     const std::string path = path_ + name;
     if (const int error = fs_.StepFault(Status::Op::kRemove, path))
       return Status::FromErrno(Status::Op::kRemove, path, error);
@@ -282,6 +310,7 @@ class MemoryFileSystem::MemoryFolder final : public Folder {
     return Status::Ok();
   }
   Status RemoveEmptyFolder(const std::string& name) override {
+    const auto held = fs_.Hold();
     const std::string path = path_ + name;
     if (const int error = fs_.StepFault(Status::Op::kRemove, path))
       return Status::FromErrno(Status::Op::kRemove, path, error);
@@ -302,6 +331,7 @@ class MemoryFileSystem::MemoryFolder final : public Folder {
   // A fault of EWOULDBLOCK stands for another run that holds the lock past
   // the wait, which is told of as a real wait would be.
   Status Lock(const LockWait& wait) override {
+    const auto held = fs_.Hold();
     if (const int error = fs_.StepFault(Status::Op::kLock, path_)) {
       if (error == EWOULDBLOCK && wait.longest.count() > 0 && wait.waiting) wait.waiting();
       return Status::FromErrno(Status::Op::kLock, path_, error);
@@ -319,14 +349,15 @@ class MemoryFileSystem::MemoryFolder final : public Folder {
 };
 
 Status MemoryFileSystem::LookThrough(const std::string& path, PathInfo* info) {
+  const auto held = Hold();
   if (faults.look != 0) return Status::FromErrno(Status::Op::kLook, path, faults.look);
   *info = Info(Resolved(path));
   if (info->kind == FileKind::kLink) *info = PathInfo{};  // Leads to a link: too far for tests.
   return Status::Ok();
 }
 
-Status MemoryFileSystem::OpenForReading(const std::string& path,
-                                        std::unique_ptr<InputFile>* file) {
+Status MemoryFileSystem::OpenForReading(const std::string& path, std::unique_ptr<InputFile>* file) {
+  const auto held = Hold();
   if (const int error = StepFault(Status::Op::kOpen, path))
     return Status::FromErrno(Status::Op::kOpen, path, error);
   const std::string resolved = Resolved(path);
@@ -339,6 +370,7 @@ Status MemoryFileSystem::OpenForReading(const std::string& path,
 
 Status MemoryFileSystem::OpenFolder(const std::string& path, bool make,
                                     std::unique_ptr<Folder>* folder) {
+  const auto held = Hold();
   const std::string key = FolderKey(path);
   const PathInfo there = Info(key);
   if (there.kind != FileKind::kMissing && there.kind != FileKind::kDirectory)

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -53,7 +54,10 @@ class MemoryFileSystem final : public FileSystem {
   // The names of every entry of `folder`, hidden ones included, sorted.
   std::vector<std::string> Names(const std::string& folder) const;
   // Pages started and not yet committed or dropped.
-  int open_pages() const { return open_pages_; }
+  int open_pages() const {
+    const auto held = Hold();
+    return open_pages_;
+  }
 
   Status ListFolder(const std::string& folder, const EntryVisitor& visit) override;
   Status Look(const std::string& path, PathInfo* info) override;
@@ -64,9 +68,15 @@ class MemoryFileSystem final : public FileSystem {
   Status OpenFolder(const std::string& path, bool make, std::unique_ptr<Folder>* folder) override;
 
   // Files started in a folder and not yet committed or dropped.
-  int open_files() const { return open_files_; }
+  int open_files() const {
+    const auto held = Hold();
+    return open_files_;
+  }
   // Folders locked now.
-  int locked_folders() const { return locked_folders_; }
+  int locked_folders() const {
+    const auto held = Hold();
+    return locked_folders_;
+  }
 
  private:
   class MemoryPage;
@@ -78,6 +88,17 @@ class MemoryFileSystem final : public FileSystem {
     std::string bytes;   // A file's contents.
     std::string target;  // A link's target.
   };
+
+  // The renditions use the file system from several threads at once, as
+  // they may the real one: every step holds this, the file system's own
+  // steps within it included. A copy of the file system gets its own.
+  struct StepLock {
+    std::recursive_mutex mutex;
+    StepLock() = default;
+    StepLock(const StepLock&) {}
+    StepLock& operator=(const StepLock&) { return *this; }
+  };
+  std::unique_lock<std::recursive_mutex> Hold() const { return std::unique_lock(step_lock_.mutex); }
 
   static std::string FolderKey(const std::string& folder);
   FileKind KindOfEntry(const std::string& path) const;
@@ -94,6 +115,7 @@ class MemoryFileSystem final : public FileSystem {
   int open_files_ = 0;
   int locked_folders_ = 0;
   std::uint64_t generation_ = 0;  // Stamps every file put in place.
+  mutable StepLock step_lock_;
 };
 
 }  // namespace lumenfold
