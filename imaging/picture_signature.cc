@@ -151,7 +151,8 @@ const VideoFormat* SignatureVideo(std::string_view head) {
   head = head.substr(0, kSignatureBytes);
   if (!Label(head).empty()) return nullptr;
   std::string_view label = IsoVideoLabel(head);
-  if (label.empty() && head.substr(4, 4) != "ftyp"sv) label = OldQuickTimeLabel(head);
+  if (label.empty() && (head.size() < 8 || head.substr(4, 4) != "ftyp"sv))
+    label = OldQuickTimeLabel(head);
   if (label.empty()) label = EbmlLabel(head);
   for (const VideoFormat& format : kVideoFormats)
     if (!label.empty() && format.label == label) return &format;
