@@ -443,10 +443,13 @@ class SandboxedMaker final : public ThumbnailMaker {
         switch (kind) {
           case wire::Kind::kNeedMemory: {
             std::uint64_t bytes = 0;
-            if (granted != 0 || !in.U64(&bytes) || !in.AtEnd() || bytes > kDecodeBudget)
-              return Outcome::kBroken;
-            // Waiting for others' pictures is no time of this one's.
+            if (!in.U64(&bytes) || !in.AtEnd() || bytes > kDecodeBudget) return Outcome::kBroken;
+            // Waiting for others' pictures is no time of this one's. A
+            // video asks again once probed: what it held is given back
+            // first, so it never holds two shares.
             const std::int64_t left = deadline - wire::NowMs();
+            gate_.Leave(granted);
+            granted = 0;
             gate_.Enter(bytes);
             granted = bytes;
             deadline = wire::NowMs() + left;

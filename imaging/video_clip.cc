@@ -35,6 +35,19 @@ constexpr char kDemuxers[] = "mov,mp4,m4a,3gp,3g2,mj2,matroska,webm";
 // as damaged.
 constexpr int kMostFramesToPoster = 600;
 constexpr int kMostBrokenPackets = 50;
+// The threads that decode a poster's frames.
+constexpr int kPosterThreads = 1;
+// A copy's threads: decoding and encoding side by side, fewer for frames
+// larger than 1080p, whose decoder's frames take the memory more threads
+// would. Never as many as a large machine's cores: each encoding thread
+// holds frames of its own.
+struct CopyThreads {
+  int decoder;
+  int encoder;
+};
+constexpr std::uint64_t kLargeFrameBytes = 1920ull * 1088 * 3 / 2;
+constexpr CopyThreads kCopyThreads = {2, 3};
+constexpr CopyThreads kLargeCopyThreads = {1, 2};
 // The longest side of a frame any decoder is given.
 constexpr int kLongestSide = 1 << 15;
 
@@ -441,8 +454,8 @@ bool VideoClip::Open(PictureProblem* problem) {
       av_pix_fmt_desc_get(static_cast<AVPixelFormat>(stream->codecpar->format));
   // Until the codec's header tells, a sample may take two bytes.
   state.bytes_per_sample = pixels != nullptr && pixels->comp[0].depth <= 8 ? 1 : 2;
-  state.width = stream->codecpar->width;
-  state.height = stream->codecpar->height;
+  state.width = state.display_width = stream->codecpar->width;
+  state.height = state.display_height = stream->codecpar->height;
   return true;
 }
 
@@ -511,20 +524,30 @@ void VideoClip::Describe(PictureNote* note) const {
   note->date_taken = state_->date;
 }
 
-// A decoder holds the frames it refers to and those its threads work on:
-// a handful at the sizes phones record at.
-std::uint64_t VideoClip::PosterBytes() const {
-  const auto frame = static_cast<std::uint64_t>(state_->width) *
-                     static_cast<std::uint64_t>(state_->height) * 3 / 2 *
-                     static_cast<std::uint64_t>(state_->bytes_per_sample);
-  return frame * 8 + (16ull << 20);
-}
+// A decoder holds the frames it refers to and those its threads work on,
+// five at most besides its threads' as phones and cameras record. x264 at
+// the veryfast preset holds some 16 frames of its own plus 16 a thread
+// (lookahead, B-frames, references, each thread's frames). Measured with
+// FFmpeg 5.1 and x264 0.164: a 1080p clip's copy takes some 200 MB, a 4K
+// 10-bit one's 260 MB, besides the worker's headroom.
+std::uint64_t VideoClip::PosterBytes() const { return DecodingBytes(kPosterThreads); }
 
 std::uint64_t VideoClip::WebCopyBytes() const {
   const auto [width, height] = FittedSize(state_->display_width, state_->display_height,
                                           {kWebCopyLongSide, kWebCopyLongSide}, true);
   const std::uint64_t encoded = static_cast<std::uint64_t>(width) * height * 3 / 2;
-  return PosterBytes() + encoded * 40 + (48ull << 20);
+  const CopyThreads threads = FrameBytes() > kLargeFrameBytes ? kLargeCopyThreads : kCopyThreads;
+  return DecodingBytes(threads.decoder) +
+         encoded * static_cast<std::uint64_t>(16 + 16 * threads.encoder);
+}
+
+std::uint64_t VideoClip::FrameBytes() const {
+  return static_cast<std::uint64_t>(state_->width) * static_cast<std::uint64_t>(state_->height) *
+         3 / 2 * static_cast<std::uint64_t>(state_->bytes_per_sample);
+}
+
+std::uint64_t VideoClip::DecodingBytes(int threads) const {
+  return FrameBytes() * static_cast<std::uint64_t>(5 + threads) + (16ull << 20);
 }
 
 bool VideoClip::Poster(int width, int height, VideoFrame* out, PictureProblem* problem) {
@@ -532,7 +555,7 @@ bool VideoClip::Poster(int width, int height, VideoFrame* out, PictureProblem* p
   AVFormatContext* context = state.format.get();
   AVStream* stream = context->streams[state.video];
   std::string why;
-  const Codec decoder = OpenDecoder(stream, 1, &why);
+  const Codec decoder = OpenDecoder(stream, kPosterThreads, &why);
   if (decoder == nullptr) return Failed(problem, why, false);
   FrameReader reader(context, decoder.get(), state.video);
   const std::int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
@@ -593,8 +616,14 @@ namespace {
 // The copy being made: its muxer, its encoders and what feeds them.
 class WebCopyWriter {
  public:
-  WebCopyWriter(AVFormatContext* input, int video, int audio, int turns, std::pair<int, int> size)
-      : input_(input), video_(video), audio_(audio), turns_(turns), size_(size) {}
+  WebCopyWriter(AVFormatContext* input, int video, int audio, int turns, std::pair<int, int> size,
+                CopyThreads threads)
+      : input_(input),
+        video_(video),
+        audio_(audio),
+        turns_(turns),
+        size_(size),
+        threads_(threads) {}
   ~WebCopyWriter() {
     if (output_ != nullptr) FreeOutputContext(output_->pb);
   }
@@ -617,6 +646,7 @@ class WebCopyWriter {
   int audio_;
   int turns_;
   std::pair<int, int> size_;  // Upright, even.
+  CopyThreads threads_;
   std::unique_ptr<AVFormatContext, OutputFreer> output_;
   Codec video_decoder_, video_encoder_, audio_decoder_, audio_encoder_;
   AVStream* video_out_ = nullptr;
@@ -634,7 +664,7 @@ class WebCopyWriter {
 
 bool WebCopyWriter::StartVideo(std::string* why) {
   const AVStream* in = input_->streams[video_];
-  if ((video_decoder_ = OpenDecoder(in, 2, why)) == nullptr) return false;
+  if ((video_decoder_ = OpenDecoder(in, threads_.decoder, why)) == nullptr) return false;
   const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
   if (codec == nullptr) {
     *why = "no H.264 encoder";
@@ -654,7 +684,7 @@ bool WebCopyWriter::StartVideo(std::string* why) {
   encoder->color_primaries = AVCOL_PRI_BT709;
   encoder->color_trc = AVCOL_TRC_BT709;
   encoder->color_range = AVCOL_RANGE_MPEG;
-  encoder->thread_count = 0;
+  encoder->thread_count = threads_.encoder;
   if ((output_->oformat->flags & AVFMT_GLOBALHEADER) != 0)
     encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   AVDictionary* options = nullptr;
@@ -947,7 +977,8 @@ bool VideoClip::WebCopy(int fd, PictureProblem* problem) {
   const auto [width, height] = FittedSize(state.display_width, state.display_height,
                                           {kWebCopyLongSide, kWebCopyLongSide}, true);
   const std::pair<int, int> upright = Turned(width, height, turns_);
-  WebCopyWriter writer(state.format.get(), state.video, state.audio, turns_, upright);
+  WebCopyWriter writer(state.format.get(), state.video, state.audio, turns_, upright,
+                       FrameBytes() > kLargeFrameBytes ? kLargeCopyThreads : kCopyThreads);
   std::string why;
   bool damaged = false;
   if (!writer.Start(fd, &why)) return Failed(problem, why.empty() ? "out of memory" : why, false);

@@ -48,7 +48,8 @@ class VideoClip {
   // Quarter turns clockwise that show its frames upright.
   int turns() const { return turns_; }
 
-  // What decoding takes: for a poster (or a probe), and for a web copy.
+  // What decoding takes: for a poster (or a probe), and for a web copy
+  // (known better once probed).
   std::uint64_t PosterBytes() const;
   std::uint64_t WebCopyBytes() const;
 
@@ -65,6 +66,8 @@ class VideoClip {
 
  private:
   struct State;
+  std::uint64_t FrameBytes() const;
+  std::uint64_t DecodingBytes(int threads) const;
   bool Failed(PictureProblem* problem, const std::string& detail, bool damaged = true) const;
 
   InputFile& file_;

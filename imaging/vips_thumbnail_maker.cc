@@ -640,7 +640,7 @@ class VipsThumbnailMaker final : public ThumbnailMaker {
       return false;
     }
     VideoClip clip(file, *video);
-    if (!clip.Open(problem) || !Affordable(clip.WebCopyBytes(), problem)) return false;
+    if (!clip.Open(problem) || !Affordable(clip.PosterBytes(), problem)) return false;
     // Written where the copy is, or, for a file system without
     // descriptors, in memory first.
     int memory = -1;
@@ -650,10 +650,17 @@ class VipsThumbnailMaker final : public ThumbnailMaker {
       problem->detail = std::string("cannot make its copy: ") + std::strerror(errno);
       return false;
     }
+    // Probed within a poster's memory, which tells its samples' depth;
+    // then copied within what that says the copy takes.
     bool made = false;
     {
+      const GatePass pass(gate_, clip.PosterBytes());
+      made = clip.Probe(problem);
+    }
+    made = made && Affordable(clip.WebCopyBytes(), problem);
+    if (made) {
       const GatePass pass(gate_, clip.WebCopyBytes());
-      made = clip.Probe(problem) && clip.WebCopy(fd, problem);
+      made = clip.WebCopy(fd, problem);
     }
     if (made && memory >= 0 && !AppendFile(memory, copy)) {
       problem->kind = PictureProblem::Kind::kCannotDecode;
@@ -733,7 +740,7 @@ ThumbnailMaker* StartImageLibrary(const char* program, std::string* reason) {
   mallopt(M_ARENA_MAX, 2);
   // FFmpeg's words on a damaged video would print beside ours, as
   // libvips' would.
-  av_log_set_level(AV_LOG_QUIET);
+  av_log_set_level(AV_LOG_ERROR);
   vips_concurrency_set(1);
   vips_cache_set_max(0);
   // Loaders for formats no page shows are code no picture should reach.
