@@ -490,7 +490,6 @@ class SandboxedMaker final : public ThumbnailMaker {
         break;
     }
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU) return Kind::kTookTooLong;
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) return Kind::kTooLarge;
     // Killed by none of ours: past the processor time's hard limit, or by
     // the kernel for want of memory.
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL && !worker.killed) {

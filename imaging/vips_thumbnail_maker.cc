@@ -38,11 +38,14 @@ using vips::VImage;
 constexpr std::size_t kMostProfileBytes = 4 << 20;
 
 // "JPEG, GIF, PNG or WebP": the formats an album of `reads` reads, each
-// named once (AVIF, HEIC and HEIF share a loader but not a name).
+// named once (AVIF, HEIC and HEIF share a loader but not a name), and a
+// photo album's video containers.
 std::string ReadableFormats(PictureSet reads) {
   std::vector<std::string_view> labels;
   for (const PictureFormat& format : kPictureFormats)
     if (Includes(reads, format.read_on)) labels.push_back(format.label);
+  if (reads == PictureSet::kPhotos)
+    for (const VideoFormat& format : kVideoFormats) labels.push_back(format.label);
   std::string text;
   for (std::size_t i = 0; i < labels.size(); ++i) {
     if (i > 0) text += i + 1 == labels.size() ? " or " : ", ";
@@ -474,6 +477,12 @@ std::string HeadOf(InputFile& file) {
 bool Open(InputFile& file, PictureSet reads, Picture* picture, PictureProblem* problem) {
   const std::string head = HeadOf(file);
   picture->format = SignatureFormat(head);
+  // A video reaches here only in an album that shows none.
+  if (const VideoFormat* video = SignatureVideo(head); video != nullptr) {
+    problem->kind = PictureProblem::Kind::kUnsupported;
+    problem->format = std::string(video->label);
+    return false;
+  }
   if (picture->format == nullptr) {
     problem->kind = PictureProblem::Kind::kNotAPicture;
     problem->detail = head.empty() ? "" : ReadableFormats(reads);

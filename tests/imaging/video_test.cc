@@ -367,7 +367,8 @@ TEST_F(VideoTest, OtherAlbumsTakeNoVideo) {
   PictureNote note;
   PictureProblem problem;
   EXPECT_FALSE(maker_->Inspect(clip, PictureSet::kJpegGif, &note, &problem));
-  EXPECT_EQ(problem.kind, PictureProblem::Kind::kNotAPicture);
+  EXPECT_EQ(problem.kind, PictureProblem::Kind::kUnsupported);
+  EXPECT_EQ(problem.format, "MP4");
 }
 
 // While it writes a copy, a worker a clip took over may write to the copy
