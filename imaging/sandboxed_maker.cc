@@ -238,11 +238,15 @@ class SandboxedMaker final : public ThumbnailMaker {
     // Encoding is given time in proportion to the clip's length, on top
     // of what any picture gets; its file grows no larger than a copy of
     // that length could.
-    const long seconds = static_cast<long>(duration / 1000 + 1);
+    // A header may claim any length: no real clip holds less than a
+    // kilobyte a second, so its bytes bound the length it is given time for.
+    std::uint64_t seconds = duration / 1000 + 1;
+    if (const std::uint64_t bytes = video.stamp().size; bytes != 0)
+      seconds = std::min(seconds, bytes / 1000 + 60);
     Bounds bounds;
-    bounds.cpu_seconds = limits_.cpu_seconds + kCopyCpuPerSecond * seconds;
-    bounds.wall_seconds = limits_.wall_seconds + kCopyWallPerSecond * seconds;
-    bounds.file_bytes = kCopyFixedBytes + kCopyBytesPerSecond * static_cast<std::uint64_t>(seconds);
+    bounds.cpu_seconds = limits_.cpu_seconds + kCopyCpuPerSecond * static_cast<long>(seconds);
+    bounds.wall_seconds = limits_.wall_seconds + kCopyWallPerSecond * static_cast<long>(seconds);
+    bounds.file_bytes = kCopyFixedBytes + kCopyBytesPerSecond * seconds;
     bounds.output = output;
     wire::Answer answer;
     bool ok = Ask(video, request.Frame(), 0, &answer, problem, bounds);

@@ -351,25 +351,35 @@ std::pair<int, int> FittedSize(int width, int height, std::pair<int, int> box, b
   return {side(width), side(height)};
 }
 
-// A plane turned by quarter turns clockwise: `to` is `from`'s height wide.
+// A plane turned by quarter turns clockwise: `to` is `from`'s height wide
+// when turned a quarter. In tiles, so that both planes' rows stay in the
+// cache while one is read down its columns.
 void TurnPlane(const std::uint8_t* from, int from_stride, int width, int height, int turns,
                std::uint8_t* to, int to_stride) {
-  for (int y = 0; y < (turns % 2 == 1 ? width : height); ++y) {
-    std::uint8_t* row = to + static_cast<std::ptrdiff_t>(y) * to_stride;
-    for (int x = 0; x < (turns % 2 == 1 ? height : width); ++x) {
-      int sx = x;
-      int sy = y;
-      if (turns == 1) {
-        sx = y;
-        sy = height - 1 - x;
-      } else if (turns == 2) {
-        sx = width - 1 - x;
-        sy = height - 1 - y;
-      } else if (turns == 3) {
-        sx = width - 1 - y;
-        sy = x;
+  const int to_width = turns % 2 == 1 ? height : width;
+  const int to_height = turns % 2 == 1 ? width : height;
+  constexpr int kTile = 32;
+  for (int ty = 0; ty < to_height; ty += kTile) {
+    for (int tx = 0; tx < to_width; tx += kTile) {
+      const int y_end = std::min(ty + kTile, to_height);
+      const int x_end = std::min(tx + kTile, to_width);
+      for (int y = ty; y < y_end; ++y) {
+        std::uint8_t* row = to + static_cast<std::ptrdiff_t>(y) * to_stride;
+        if (turns == 1) {
+          // The destination's row y is the source's column y, bottom up.
+          const std::uint8_t* column = from + y;
+          for (int x = tx; x < x_end; ++x)
+            row[x] = column[static_cast<std::ptrdiff_t>(height - 1 - x) * from_stride];
+        } else if (turns == 3) {
+          const std::uint8_t* column = from + (width - 1 - y);
+          for (int x = tx; x < x_end; ++x)
+            row[x] = column[static_cast<std::ptrdiff_t>(x) * from_stride];
+        } else {
+          const std::uint8_t* source =
+              from + static_cast<std::ptrdiff_t>(height - 1 - y) * from_stride;
+          for (int x = tx; x < x_end; ++x) row[x] = source[width - 1 - x];
+        }
       }
-      row[x] = from[static_cast<std::ptrdiff_t>(sy) * from_stride + sx];
     }
   }
 }
@@ -652,6 +662,8 @@ class WebCopyWriter {
   AVStream* video_out_ = nullptr;
   AVStream* audio_out_ = nullptr;
   std::unique_ptr<SwsContext, ScalerFreer> scaler_;
+  const SwsContext* scaler_colours_for_ = nullptr;  // The scaler the colours were set on,
+  std::pair<int, int> scaler_colours_;              // and its frames' space and range.
   std::unique_ptr<SwrContext, ResamplerFreer> resampler_;
   std::unique_ptr<AVAudioFifo, FifoFreer> fifo_;
   Frame scaled_, turned_, sound_;
@@ -823,9 +835,16 @@ bool WebCopyWriter::EncodeVideo(AVFrame* frame, std::string* why) {
     *why = "its frames cannot be converted";
     return false;
   }
-  sws_setColorspaceDetails(scaler_.get(), CoefficientsOf(frame),
-                           frame->color_range == AVCOL_RANGE_JPEG ? 1 : 0,
-                           sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
+  // Set again only when the frames' colours change: it rebuilds the
+  // scaler's tables.
+  const std::pair<int, int> colours = {frame->colorspace, frame->color_range};
+  if (scaler_.get() != scaler_colours_for_ || colours != scaler_colours_) {
+    sws_setColorspaceDetails(scaler_.get(), CoefficientsOf(frame),
+                             frame->color_range == AVCOL_RANGE_JPEG ? 1 : 0,
+                             sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
+    scaler_colours_for_ = scaler_.get();
+    scaler_colours_ = colours;
+  }
   sws_scale(scaler_.get(), frame->data, frame->linesize, 0, frame->height, scaled_->data,
             scaled_->linesize);
   AVFrame* upright = scaled_.get();

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -163,6 +164,8 @@ class VideoTest : public ::testing::Test {
                        "-metadata creation_time=2023-07-14T08:00:00.000000Z " + at("flat.mov")));
     ASSERT_TRUE(Ffmpeg("-i " + at("flat.mov") + " -c copy -metadata:s:v:0 rotate=90 " +
                        "-metadata creation_time=2023-07-14T08:00:00.000000Z " + at("hevc.mov")));
+    ASSERT_TRUE(Ffmpeg("-i " + at("flat.mov") + " -c copy -metadata:s:v:0 rotate=270 " +
+                       at("hevc-270.mov")));
     ASSERT_TRUE(Ffmpeg(picture + sound + "-c:v libvpx-vp9 -deadline realtime -c:a libopus " +
                        "-shortest " + at("vp9.webm")));
     ASSERT_TRUE(Ffmpeg(picture + sound + "-c:v libx264 -pix_fmt yuv420p -c:a aac -shortest " +
@@ -237,7 +240,10 @@ TEST_F(VideoTest, PostersAreUprightAndFillTheirStylesBox) {
     const char* name;
     int view_width;  // Never enlarged.
     int view_height;
-  } cases[] = {{"h264.mp4", 320, 240}, {"hevc.mov", 240, 320}, {"vp9.webm", 320, 240}};
+  } cases[] = {{"h264.mp4", 320, 240},
+               {"hevc.mov", 240, 320},
+               {"hevc-270.mov", 240, 320},
+               {"vp9.webm", 320, 240}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TestInput clip(Clip(c.name));
@@ -254,7 +260,7 @@ TEST_F(VideoTest, PostersAreUprightAndFillTheirStylesBox) {
     const std::string shown_by_ffmpeg = RedEdgesAsFfmpegShows(Clip(c.name), out / "ffmpeg.png");
     EXPECT_EQ(shown_by_ffmpeg.size(), 1u) << shown_by_ffmpeg;
     EXPECT_EQ(RedEdges(shown), shown_by_ffmpeg);
-    if (std::string(c.name) == "hevc.mov") {
+    if (std::string(c.name).starts_with("hevc")) {
       EXPECT_NE(shown_by_ffmpeg, "T");
     }
   }
@@ -265,14 +271,19 @@ TEST_F(VideoTest, PostersAreUprightAndFillTheirStylesBox) {
 // by descriptor or through memory.
 TEST_F(VideoTest, WebCopyIsH264AndAacUprightWithItsIndexFirst) {
   TempDir out;
-  for (const bool has_descriptor : {true, false}) {
-    SCOPED_TRACE(has_descriptor ? "by descriptor" : "through memory");
-    TestInput clip(Clip("hevc.mov"));
+  const struct {
+    const char* name;
+    bool has_descriptor;
+  } cases[] = {{"hevc.mov", true}, {"hevc.mov", false}, {"hevc-270.mov", true}};
+  for (const auto& [name, has_descriptor] : cases) {
+    SCOPED_TRACE(std::string(name) + (has_descriptor ? " by descriptor" : " through memory"));
+    TestInput clip(Clip(name));
     PictureNote note;
     PictureProblem problem;
     ASSERT_TRUE(maker_->Inspect(clip, PictureSet::kPhotos, &note, &problem)) << problem.detail;
     ASSERT_EQ(clip.Seek(0, SEEK_SET), 0);
-    const std::string path = out / (has_descriptor ? "fd.mp4" : "memory.mp4");
+    const std::string path =
+        out / (std::string(has_descriptor ? "fd-" : "memory-") + name + ".mp4");
     TestCopy copy(path, has_descriptor);
     ASSERT_TRUE(maker_->MakeWebCopy(clip, note, copy, &problem)) << problem.detail;
     ASSERT_TRUE(copy.Commit().ok());
@@ -289,7 +300,7 @@ TEST_F(VideoTest, WebCopyIsH264AndAacUprightWithItsIndexFirst) {
     EXPECT_LT(moov, mdat);
     // Upright in its pixels: shown as the clip is.
     EXPECT_EQ(RedEdgesAsFfmpegShows(path, out / "copy.png"),
-              RedEdgesAsFfmpegShows(Clip("hevc.mov"), out / "clip.png"));
+              RedEdgesAsFfmpegShows(Clip(name), out / "clip.png"));
   }
 }
 
@@ -371,13 +382,22 @@ TEST_F(VideoTest, OtherAlbumsTakeNoVideo) {
   EXPECT_EQ(problem.format, "MP4");
 }
 
-// While it writes a copy, a worker a clip took over may write to the copy
-// and nowhere else: not even to another descriptor of the same file.
-TEST_F(VideoTest, AWorkerWritesOnlyToTheCopyItWasGiven) {
+// While it writes a copy, a worker a clip took over (played by the shim)
+// may write to the copy and nowhere else, not even to another descriptor
+// of the same file; one that crashes or hangs costs the clip its copy, with
+// the problem the run words as one warning, within a time that grows with
+// the clip's length.
+TEST_F(VideoTest, AWorkerACopyTookOverIsHeldToItsCopyAndItsTime) {
   TempDir out;
-  const std::string hostile = out / "hostile.mp4";
-  ASSERT_TRUE(Ffmpeg("-i '" + Clip("h264.mp4") +
-                     "' -c copy -metadata 'comment=LFHOSTILE:output;' '" + hostile + "'"));
+  const struct {
+    const char* act;
+    bool made;
+    PictureProblem::Kind kind;  // When not made.
+  } cases[] = {
+      {"output", true, PictureProblem::Kind::kCannotDecode},
+      {"crash", false, PictureProblem::Kind::kDecoderCrashed},
+      {"spin", false, PictureProblem::Kind::kTookTooLong},
+  };
   // The workers' standard error, to a file: they inherit it when started.
   const std::string errors = out / "errors.txt";
   const int saved = ::dup(2);
@@ -387,25 +407,33 @@ TEST_F(VideoTest, AWorkerWritesOnlyToTheCopyItWasGiven) {
   ::close(file);
   ::setenv("LD_PRELOAD", LUMENFOLD_HOSTILE_DECODER_SHIM, 1);
   std::string reason;
-  std::unique_ptr<ThumbnailMaker> maker = StartSandboxedMaker(DecodeLimits{}, &reason);
+  std::unique_ptr<ThumbnailMaker> maker = StartSandboxedMaker(DecodeLimits{1, 2}, &reason);
   ::unsetenv("LD_PRELOAD");
-  bool made = false;
-  PictureProblem problem;
-  if (maker != nullptr) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.act);
+    if (maker == nullptr) break;
+    const std::string hostile = out / (std::string(c.act) + ".mp4");
+    ASSERT_TRUE(Ffmpeg("-i '" + Clip("h264.mp4") +
+                       "' -c copy -metadata 'comment=LFHOSTILE:" + c.act + ";' '" + hostile + "'"));
     TestInput clip(hostile);
-    PictureNote note;
-    made =
-        maker->Inspect(clip, PictureSet::kPhotos, &note, &problem) && clip.Seek(0, SEEK_SET) == 0;
-    TestCopy copy(out / "copy.mp4", true);
-    made = made && maker->MakeWebCopy(clip, note, copy, &problem);
-    maker.reset();
+    PictureNote note;  // Of no length: the least time a copy is given.
+    PictureProblem problem;
+    TestCopy copy(out / (std::string(c.act) + "-copy.mp4"), true);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(maker->MakeWebCopy(clip, note, copy, &problem), c.made) << problem.detail;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    if (c.made) {
+      EXPECT_EQ(Probed(out / (std::string(c.act) + "-copy.mp4"), "v:0", "stream=codec_name"),
+                "h264");
+    } else {
+      EXPECT_EQ(problem.kind, c.kind);
+    }
   }
+  maker.reset();
   ::dup2(saved, 2);
   ::close(saved);
-  ASSERT_NE(maker_, nullptr) << reason;
-  EXPECT_TRUE(made) << problem.detail;
+  ASSERT_TRUE(reason.empty()) << reason;
   EXPECT_EQ(test::ReadFile(errors).find("BREACHED"), std::string::npos) << test::ReadFile(errors);
-  EXPECT_EQ(Probed(out / "copy.mp4", "v:0", "stream=codec_name"), "h264");
 }
 
 }  // namespace
