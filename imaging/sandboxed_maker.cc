@@ -237,9 +237,8 @@ class SandboxedMaker final : public ThumbnailMaker {
     request.U64(duration);
     // Encoding is given time in proportion to the clip's length, on top
     // of what any picture gets; its file grows no larger than a copy of
-    // that length could.
-    // A header may claim any length: no real clip holds less than a
-    // kilobyte a second, so its bytes bound the length it is given time for.
+    // that length could. A header may claim any length: no real clip holds
+    // less than a kilobyte a second, so its bytes bound the length counted.
     std::uint64_t seconds = duration / 1000 + 1;
     if (const std::uint64_t bytes = video.stamp().size; bytes != 0)
       seconds = std::min(seconds, bytes / 1000 + 60);

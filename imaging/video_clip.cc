@@ -692,9 +692,11 @@ bool WebCopyWriter::StartVideo(std::string* why) {
   encoder->time_base = in->time_base;
   if (in->avg_frame_rate.num > 0 && in->avg_frame_rate.den > 0)
     encoder->framerate = in->avg_frame_rate;
-  encoder->colorspace = AVCOL_SPC_BT709;
-  encoder->color_primaries = AVCOL_PRI_BT709;
-  encoder->color_trc = AVCOL_TRC_BT709;
+  // Its colours as the clip's: samples are scaled, never converted to
+  // another space, only to the range H.264 players expect.
+  encoder->colorspace = video_decoder_->colorspace;
+  encoder->color_primaries = video_decoder_->color_primaries;
+  encoder->color_trc = video_decoder_->color_trc;
   encoder->color_range = AVCOL_RANGE_MPEG;
   encoder->thread_count = threads_.encoder;
   if ((output_->oformat->flags & AVFMT_GLOBALHEADER) != 0)
@@ -828,32 +830,40 @@ bool WebCopyWriter::Write(AVCodecContext* encoder, AVStream* stream, const AVFra
 
 bool WebCopyWriter::EncodeVideo(AVFrame* frame, std::string* why) {
   if (frame == nullptr) return Write(video_encoder_.get(), video_out_, nullptr, why);
-  scaler_.reset(sws_getCachedContext(
-      scaler_.release(), frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-      scaled_->width, scaled_->height, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr));
-  if (scaler_ == nullptr || av_frame_make_writable(scaled_.get()) < 0) {
-    *why = "its frames cannot be converted";
-    return false;
+  // A decoded frame that is already what the encoder takes goes to it as
+  // it is, turned where it must be; any other is scaled first.
+  AVFrame* sized = frame;
+  if (frame->format != AV_PIX_FMT_YUV420P || frame->width != scaled_->width ||
+      frame->height != scaled_->height || frame->color_range == AVCOL_RANGE_JPEG) {
+    scaler_.reset(sws_getCachedContext(scaler_.release(), frame->width, frame->height,
+                                       static_cast<AVPixelFormat>(frame->format), scaled_->width,
+                                       scaled_->height, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr,
+                                       nullptr, nullptr));
+    if (scaler_ == nullptr || av_frame_make_writable(scaled_.get()) < 0) {
+      *why = "its frames cannot be converted";
+      return false;
+    }
+    // Set again only when the frames' colours change: it rebuilds the
+    // scaler's tables.
+    const std::pair<int, int> colours = {frame->colorspace, frame->color_range};
+    if (scaler_.get() != scaler_colours_for_ || colours != scaler_colours_) {
+      sws_setColorspaceDetails(scaler_.get(), CoefficientsOf(frame),
+                               frame->color_range == AVCOL_RANGE_JPEG ? 1 : 0,
+                               CoefficientsOf(frame), 0, 0, 1 << 16, 1 << 16);
+      scaler_colours_for_ = scaler_.get();
+      scaler_colours_ = colours;
+    }
+    sws_scale(scaler_.get(), frame->data, frame->linesize, 0, frame->height, scaled_->data,
+              scaled_->linesize);
+    sized = scaled_.get();
   }
-  // Set again only when the frames' colours change: it rebuilds the
-  // scaler's tables.
-  const std::pair<int, int> colours = {frame->colorspace, frame->color_range};
-  if (scaler_.get() != scaler_colours_for_ || colours != scaler_colours_) {
-    sws_setColorspaceDetails(scaler_.get(), CoefficientsOf(frame),
-                             frame->color_range == AVCOL_RANGE_JPEG ? 1 : 0,
-                             sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
-    scaler_colours_for_ = scaler_.get();
-    scaler_colours_ = colours;
-  }
-  sws_scale(scaler_.get(), frame->data, frame->linesize, 0, frame->height, scaled_->data,
-            scaled_->linesize);
-  AVFrame* upright = scaled_.get();
+  AVFrame* upright = sized;
   if (turns_ != 0) {
     if (av_frame_make_writable(turned_.get()) < 0) return false;
     for (int plane = 0; plane < 3; ++plane) {
       const int shift = plane == 0 ? 0 : 1;
-      TurnPlane(scaled_->data[plane], scaled_->linesize[plane], scaled_->width >> shift,
-                scaled_->height >> shift, turns_, turned_->data[plane], turned_->linesize[plane]);
+      TurnPlane(sized->data[plane], sized->linesize[plane], sized->width >> shift,
+                sized->height >> shift, turns_, turned_->data[plane], turned_->linesize[plane]);
     }
     upright = turned_.get();
   }
@@ -861,9 +871,11 @@ bool WebCopyWriter::EncodeVideo(AVFrame* frame, std::string* why) {
   std::int64_t pts = frame->best_effort_timestamp;
   pts = pts == AV_NOPTS_VALUE ? last_video_pts_ + 1
                               : pts - av_rescale_q(start_, AV_TIME_BASE_Q, in->time_base);
-  // Strictly increasing, as the encoder takes them.
+  // Strictly increasing, as the encoder takes them; the encoder chooses
+  // each frame's type, whatever the clip's was.
   last_video_pts_ = std::max(pts, last_video_pts_ + 1);
   upright->pts = last_video_pts_;
+  upright->pict_type = AV_PICTURE_TYPE_NONE;
   ++frames_;
   return Write(video_encoder_.get(), video_out_, upright, why);
 }

@@ -15,9 +15,9 @@ bool LoadEverything(std::string* reason);
 // is opened (open fails with EACCES, so a library's lazy open just fails),
 // no program is run, no process but a thread is started, no other process
 // is traced or signalled, nothing is written but to `socket`, standard
-// error and descriptor `output` (where a web copy is written), no limit is raised and nothing on a
-// terminal is typed; no privilege is ever gained and no core file is left. False with the reason
-// when the kernel refuses.
+// error and descriptor `output` (where a web copy is written), no limit is
+// raised and nothing on a terminal is typed; no privilege is ever gained
+// and no core file is left. False with the reason when the kernel refuses.
 bool Confine(int socket, int output, std::string* reason);
 
 }  // namespace lumenfold::thumbs
