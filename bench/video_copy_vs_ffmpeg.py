@@ -37,8 +37,13 @@ def make_clip():
          "-f", "lavfi", "-i", "testsrc2=s=1920x1080:r=30:d=30",
          "-f", "lavfi", "-i", "sine=frequency=440:duration=30",
          "-c:v", "libx265", "-preset", "ultrafast", "-x265-params", "log-level=none",
-         "-tag:v", "hvc1", "-c:a", "aac", "-shortest",
-         "-metadata:s:v:0", "rotate=90", CLIP + ".part.mov"], check=True)
+         "-tag:v", "hvc1", "-c:a", "aac", "-shortest", CLIP + ".flat.mov"], check=True)
+    # The display matrix, set on a copy of the streams (ffmpeg drops it
+    # while it encodes).
+    subprocess.run(
+        ["ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-i", CLIP + ".flat.mov",
+         "-c", "copy", "-metadata:s:v:0", "rotate=90", CLIP + ".part.mov"], check=True)
+    os.remove(CLIP + ".flat.mov")
     os.rename(CLIP + ".part.mov", CLIP)
 
 
