@@ -60,8 +60,11 @@ def workers_peak(pid_of_run, peaks):
                 text = status.read()
         except (OSError, IndexError, ValueError):
             continue
-        peaks[0] = max(peaks[0], int(re.search(r"VmPeak:\s+(\d+)", text).group(1)))
-        peaks[1] = max(peaks[1], int(re.search(r"VmHWM:\s+(\d+)", text).group(1)))
+        peak = re.search(r"VmPeak:\s+(\d+)", text)
+        resident = re.search(r"VmHWM:\s+(\d+)", text)
+        if peak and resident:  # Not while it ends, its memory gone.
+            peaks[0] = max(peaks[0], int(peak.group(1)))
+            peaks[1] = max(peaks[1], int(resident.group(1)))
 
 
 def ours():
