@@ -212,7 +212,12 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, int* exit_code
   app.add_flag("--thumbnails", options.thumbnails,
                "Make small thumbnail files in a folder beside the page, for --size 2, 3 or 4");
   app.add_flag("--photos", options.photos,
-               "Also show PNG, WebP, AVIF, HEIC, JPEG XL and TIFF pictures (implies --thumbnails)");
+               "Also show PNG, WebP, AVIF, HEIC, JPEG XL and TIFF pictures, and videos (implies "
+               "--thumbnails)");
+  CLI::Option* recursive = app.add_flag(
+      "--recursive", options.recursive,
+      "With --photos: an album in every folder below FOLDER that holds pictures, each showing its "
+      "subfolders' albums and linking up to FOLDER's");
   app.add_option("--wait", options.wait,
                  "With --thumbnails: the most SECONDS to wait for another run on the same "
                  "thumbnails (default 60; 0 gives up at once)")
@@ -243,6 +248,10 @@ std::optional<CliOptions> ParseCommandLine(int argc, char** argv, int* exit_code
       throw CLI::ValidationError("--order", Tr("needs --photos"));
     if (lang_option->count() > 0 && !options.photos)
       throw CLI::ValidationError("--lang", Tr("needs --photos"));
+    if (recursive->count() > 0 && !options.photos)
+      throw CLI::ValidationError("--recursive", Tr("needs --photos"));
+    if (recursive->count() > 0 && options.list)
+      throw CLI::ValidationError("--recursive", Tr("cannot be used with --list"));
     if (options.photos) options.thumbnails = true;
     if (options.thumbnails && ColumnsFor(page.SizeIndex) == 1)
       throw CLI::ValidationError(options.photos ? "--photos" : "--thumbnails",

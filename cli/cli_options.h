@@ -21,6 +21,7 @@ struct CliOptions {
   bool quiet = false;
   bool thumbnails = false;            // Make thumbnail files for the grid.
   bool photos = false;  // Photo formats are pictures too (with thumbnails).
+  bool recursive = false;  // An album in every folder of the tree (with photos).
   int wait = 60;        // Seconds to wait for another run on the same thumbnails.
   // What decoding one picture may take, in processor seconds and seconds.
   int decode_cpu = 30;

@@ -46,7 +46,8 @@ std::string UsageLine() { return Tr("Usage: lumenfold-cli [OPTIONS] FOLDER"); }
 std::string HelpText() {
   const Group groups[] = {
       {N_("What to make:"),
-       {{"--photos", N_("a photo album: view pages, dates, PNG, HEIC and more")},
+       {{"--photos", N_("a photo album: view pages, dates, HEIC, videos and more")},
+        {"--recursive", N_("with --photos: an album in every folder below, linked")},
         {"--thumbnails", N_("real thumbnail files, not the pictures shrunk")},
         {"-o, --output PATH", N_("the page file (default: DSC.htm in FOLDER)")},
         {"--list", N_("only list the names found, one a line")}}},

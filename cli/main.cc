@@ -1,4 +1,5 @@
 // lumenfold-cli: the album page of a folder, without the window.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include "cli_messages.h"
 #include "cli_options.h"
 #include "lumenfold/album_run.h"
+#include "lumenfold/album_tree.h"
 #include "lumenfold/folder_scan.h"
 #include "lumenfold/generate.h"
 #include "lumenfold/name_rules.h"
@@ -57,6 +59,15 @@ int ExitCode(AlbumOutcome outcome) {
       break;
   }
   return 1;
+}
+
+// Whether two folder texts name one folder, by device and inode.
+bool SameFolder(const std::string& a, const std::string& b) {
+  struct stat a_stat;
+  struct stat b_stat;
+  return ::stat(a.empty() ? "." : a.c_str(), &a_stat) == 0 &&
+         ::stat(b.empty() ? "." : b.c_str(), &b_stat) == 0 && a_stat.st_dev == b_stat.st_dev &&
+         a_stat.st_ino == b_stat.st_ino;
 }
 
 // "acting as alice, the album's owner": root became the user whose album it
@@ -153,6 +164,20 @@ int Run(CliOptions options) {
                                            : Tr("the page is %s: its name ends in .htm (.html "
                                                 "with --html)"),
                               {request.page_path}));
+  if (options.recursive) {
+    // Each folder's page goes into that folder, under the name given.
+    const std::string_view folder_part = FolderPart(request.page_path);
+    if (!options.output || folder_part.empty()) {
+      request.page_path = request.folder + std::string(BareName(request.page_path));
+    } else if (!SameFolder(std::string(folder_part), request.folder)) {
+      PrintMessage(stderr, Fill(Tr("--recursive writes each folder's page into that folder: "
+                                   "--output must name a page in %s, or be a bare name"),
+                                {Unslashed(options.folder)}));
+      return 2;
+    } else {
+      request.page_path = request.folder + std::string(BareName(request.page_path));
+    }
+  }
   PosixFileSystem fs;
   if (geteuid() == 0 && !TakeRootsPart(request, options.list, options.quiet, &fs)) return 1;
 
@@ -182,6 +207,7 @@ int Run(CliOptions options) {
   request.lock_wait = std::chrono::seconds(options.wait);
   thumbs::ThumbnailLibrary library({options.decode_cpu, options.decode_time});
   request.maker = [&library](std::string* reason) { return library.Start(reason); };
+  if (options.recursive) return ExitCode(BuildAlbumTree(std::move(request), fs, reporter));
   return ExitCode(BuildAlbum(std::move(request), fs, reporter));
 }
 

@@ -12,13 +12,19 @@ namespace lumenfold::cli {
 // "; thumbnails: 5 made, 43 kept, 2 removed".
 std::string SummaryText(const AlbumSummary& summary);
 
+// The same for the albums of a tree, `folder` its top as typed: "albums
+// of photos: 3 made, 9 kept, 1 removed; in all 48 pictures, 0 other
+// entries; thumbnails: ...".
+std::string TreeSummaryText(const std::string& folder, const TreeSummary& summary);
+
 // "10 photos left out (HEIC, PNG); --photos shows them", or nothing when
 // none was.
 std::string LeftOutText(const PhotosLeftOut& left_out);
 
 // "no file to process in phone/", and where the pictures the user may have
 // meant are: "..., but 2 subfolders hold pictures (e.g. phone/DCIM/100APPLE):
-// run lumenfold-cli on each". `folder` as typed.
+// run lumenfold-cli on each, or --photos --recursive on the folder".
+// `folder` as typed.
 std::string NothingToProcessText(const std::string& folder, const MissedPictures& missed);
 
 }  // namespace lumenfold::cli

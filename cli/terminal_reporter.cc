@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "cli_messages.h"
+#include "lumenfold/album_tree.h"
 #include "lumenfold/name_rules.h"
 #include "lumenfold/stop_signals.h"
 #include "lumenfold/system_date.h"
@@ -81,7 +82,9 @@ TerminalReporter::TerminalReporter(bool quiet, std::string folder, std::string p
     : quiet_(quiet),
       folder_(std::move(folder)),
       path_(std::move(path)),
-      progress_(stderr, !quiet && isatty(fileno(stderr))) {}
+      progress_(stderr, !quiet && isatty(fileno(stderr))),
+      top_folder_(folder_),
+      top_path_(std::string(FolderPart(path_))) {}
 
 // A folder that was read only in part would give a page, or a list, of a
 // fraction of its pictures that looks whole: nothing is written then.
@@ -193,7 +196,13 @@ void TerminalReporter::CaptionProblems(const std::string& path,
 }
 
 void TerminalReporter::Notice(const RenditionNotice& notice) {
-  if (!quiet_) PrintWarning(err_, thumbs::NoticeText(notice));
+  if (quiet_) return;
+  if (!in_subfolder_ || notice.picture.empty())
+    return PrintWarning(err_, thumbs::NoticeText(notice));
+  // A picture of a subfolder, named as the user would find it.
+  RenditionNotice named = notice;
+  named.picture = folder_ + "/" + notice.picture;
+  PrintWarning(err_, thumbs::NoticeText(named));
 }
 
 void TerminalReporter::Progress(std::size_t done, std::size_t total) {
@@ -252,6 +261,36 @@ void TerminalReporter::WarnAboutCharset(const PageCharset& charset) {
                                "\"%s\" is not UTF-8"),
                             {TextName(text->what), text->text}));
   }
+}
+
+void TerminalReporter::AlbumBegins(const std::string& folder, const std::string& page_path) {
+  in_subfolder_ = folder != top_path_;
+  if (!in_subfolder_) {
+    folder_ = top_folder_;
+  } else {
+    // "photos/day 2": the part below the top, after the top as typed.
+    std::string below = folder.substr(top_path_.size());
+    if (!below.empty() && below.back() == '/') below.pop_back();
+    const bool here = top_folder_.empty() || top_folder_ == "." || top_folder_ == "./";
+    folder_ = here ? below : top_folder_ + (top_folder_.back() == '/' ? "" : "/") + below;
+  }
+  path_ = page_path;
+}
+
+void TerminalReporter::TreeTooDeep(const std::string& folder) {
+  (void)folder;
+  PrintWarning(err_,
+               Fill(Tr("%s holds folders more than %s levels below %s: they are left out"),
+                    {folder_, Number(static_cast<std::size_t>(kTreeDepthLimit)), top_folder_}));
+}
+
+void TerminalReporter::AlbumLeftOut(const Status& status) {
+  PrintWarning(err_, Fill(Tr("left %s out of the albums: %s"), {folder_, status.reason()}));
+}
+
+void TerminalReporter::TreeFinished(const TreeSummary& summary) {
+  if (quiet_) return;
+  PrintMessage(err_, TreeSummaryText(top_folder_, summary));
 }
 
 void TerminalReporter::Finished(const AlbumSummary& summary) {

@@ -42,6 +42,13 @@ class TerminalReporter final : public AlbumReporter {
   void GaveUpWaiting(const Status& status) override;
   // Unless quiet: what the page's encoding does to its texts, and the summary.
   void Finished(const AlbumSummary& summary) override;
+  // The albums of a tree: what is told names the album's folder as the
+  // user would type it, below the top folder as typed.
+  void AlbumBegins(const std::string& folder, const std::string& page_path) override;
+  void TreeTooDeep(const std::string& folder) override;
+  void AlbumLeftOut(const Status& status) override;
+  // Unless quiet: the tree's summary.
+  void TreeFinished(const TreeSummary& summary) override;
 
   // Test seams: where the question is read from and messages go.
   void SetStreams(std::FILE* in, std::FILE* err, bool interactive) {
@@ -63,6 +70,9 @@ class TerminalReporter final : public AlbumReporter {
   thumbs::ProgressLine progress_;
   bool progress_started_ = false;
   MissedPictures missed_;
+  std::string top_folder_;  // The tree's top, as typed.
+  std::string top_path_;    // As the run reaches it: the start of every album's folder.
+  bool in_subfolder_ = false;
 };
 
 }  // namespace lumenfold::cli

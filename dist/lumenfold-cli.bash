@@ -58,7 +58,7 @@ _lumenfold_cli() {
         mapfile -t COMPREPLY < <(compgen -W '--help --version --output --html --filter
             --title --upper-comment --lower-comment --wallpaper --colour --size
             --always-rule --spacious --hide-names --stamp-date --yes --list --null
-            --quiet --thumbnails --photos --lang --order --wait --decode-cpu
+            --quiet --thumbnails --photos --recursive --lang --order --wait --decode-cpu
             --decode-time' -- "$cur")
         return
     fi

@@ -69,7 +69,8 @@ std::vector<std::string> Pages(const Album& album) {
   lumenfold::WritePage(out, album.page, entries, lumenfold::FixedDate("1/2/26"));
   out.Flush();
   for (std::size_t i = 0; i < entries.size(); ++i)
-    if (entries[i].kind == lumenfold::EntryKind::ImageEntry)
+    if (entries[i].kind == lumenfold::EntryKind::ImageEntry ||
+        entries[i].kind == lumenfold::EntryKind::VideoEntry)
       pages.push_back(lumenfold::ViewPageText(album.page, entries, i, "DSC_thumbs/"));
   return pages;
 }
@@ -78,7 +79,7 @@ std::vector<std::string> Pages(const Album& album) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);
-  static const char* const kEndings[] = {".jpg", ".heic", ".png", ".htm", ".zip"};
+  static const char* const kEndings[] = {".jpg", ".heic", ".png", ".htm", ".zip", ".mp4", ".MOV"};
   Album album;
   album.page.PhotoAlbum = true;
   album.page.Pictures = lumenfold::PictureSet::kPhotos;
@@ -89,12 +90,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int count = in.ConsumeIntegralInRange(0, 12);
   for (int i = 0; i < count; ++i) {
     album.page.Names.push_back(in.ConsumeRandomLengthString(24) +
-                               kEndings[in.ConsumeIntegralInRange(0, 4)]);
+                               kEndings[in.ConsumeIntegralInRange(0, 6)]);
     PictureNote note;
     note.width = in.ConsumeIntegralInRange(0, 9000);
     note.height = in.ConsumeIntegralInRange(0, 9000);
     note.caption = in.ConsumeRandomLengthString(40);
     note.date_taken = in.ConsumeRandomLengthString(30);
+    note.duration_ms = in.ConsumeIntegralInRange<std::int64_t>(0, 400'000'000);
+    note.needs_web_copy = in.ConsumeBool();
     album.notes.push_back(note);
     album.renditions.push_back(in.ConsumeIntegral<std::uint8_t>());
   }

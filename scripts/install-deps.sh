@@ -26,7 +26,7 @@ if $tests; then
     libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libvips-tools libheif-examples exiv2
     ffmpeg
     xvfb xauth x11-utils openbox imagemagick desktop-file-utils chromium nginx lintian appstream
-    default-jre-headless locales
+    default-jre-headless locales ffmpeg
   )
   command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 fi

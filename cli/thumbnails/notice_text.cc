@@ -1,5 +1,6 @@
 #include "notice_text.h"
 
+#include "lumenfold/entry_kind.h"
 #include "translation.h"
 
 namespace lumenfold::thumbs {
@@ -67,7 +68,28 @@ struct RenditionWords {
   const char* instead;  // "its cell shows the picture itself"
 };
 
-RenditionWords WordsFor(RenditionKind kind) {
+// A video's renditions: its poster, the player's, its page and its web copy.
+RenditionWords VideoWordsFor(RenditionKind kind) {
+  switch (kind) {
+    case RenditionKind::kThumbnail:
+    case RenditionKind::kSmallThumbnail:
+    case RenditionKind::kViewCopy:
+    case RenditionKind::kLargeScreen:
+      break;
+    case RenditionKind::kScreen:
+      return {N_("no poster for the player of \"%s\""),
+              N_("its player shows no picture until it plays")};
+    case RenditionKind::kViewPage:
+      return {N_("no view page for \"%s\""), N_("its cell opens the video itself")};
+    case RenditionKind::kWebCopy:
+      return {N_("no web copy of \"%s\""),
+              N_("its view page plays the video itself, which some browsers cannot")};
+  }
+  return {N_("no poster for \"%s\""), N_("its cell offers the video for download")};
+}
+
+RenditionWords WordsFor(RenditionKind kind, const std::string& picture) {
+  if (VideoFormatOf(picture) != nullptr) return VideoWordsFor(kind);
   switch (kind) {
     case RenditionKind::kThumbnail:
     case RenditionKind::kSmallThumbnail:
@@ -79,6 +101,8 @@ RenditionWords WordsFor(RenditionKind kind) {
       return {N_("no screen-sized copy of \"%s\""), N_("its view page shows the picture itself")};
     case RenditionKind::kViewPage:
       return {N_("no view page for \"%s\""), N_("its cell opens the picture itself")};
+    case RenditionKind::kWebCopy:  // Only a video has one.
+      break;
   }
   return {N_("no thumbnail for \"%s\""), N_("its cell shows the picture itself")};
 }
@@ -86,7 +110,7 @@ RenditionWords WordsFor(RenditionKind kind) {
 // What the picture's cell does without the file: shows the picture, or,
 // without its view copy, links it.
 std::string NoThumbnailFor(const RenditionNotice& notice, const std::string& why) {
-  const RenditionWords words = WordsFor(notice.rendition);
+  const RenditionWords words = WordsFor(notice.rendition, notice.picture);
   // TRANSLATORS: which file is missing, why, and what the page does instead.
   return Fill(Tr("%s: %s; %s"),
               {Fill(Tr(words.missing), {notice.picture}), why, Tr(words.instead)});
@@ -115,7 +139,8 @@ std::string NoticeText(const RenditionNotice& notice) {
                   {Number(notice.count), notice.file});
     case Kind::kNotOurs:
       return Fill(Tr("%s: %s is not one this program made; it is left alone"),
-                  {Fill(Tr(WordsFor(notice.rendition).missing), {notice.picture}), notice.file});
+                  {Fill(Tr(WordsFor(notice.rendition, notice.picture).missing), {notice.picture}),
+                   notice.file});
     case Kind::kNoPicture:
       return NoThumbnailFor(notice, StatusText(notice.status));
     case Kind::kCannotDecode:

@@ -299,6 +299,16 @@ TEST_F(CliTest, SaysWhatItLeftOutAndHowToTakeItIn) {
        {},
        0,
        "wrote {F}DSC.htm: 1 picture, 0 other entries; 1 photo left out (AVIF); --photos shows it"},
+      {{"a.jpg", "b.MOV", "c.mp4", "d.heic", "e.m4v.txt"},
+       {},
+       0,
+       "wrote {F}DSC.htm: 1 picture, 0 other entries; 1 photo and 2 videos left out (HEIC, MP4, "
+       "QuickTime)" +
+           shows_them},
+      {{"clip.webm"},
+       {},
+       1,
+       "no file to process in {F}: 1 video left out (WebM); --photos shows it"},
       // --photos itself, the filters it leaves as they are, and the one
       // that offers the photos as downloads.
       {{"a.jpg", "b.heic"},
@@ -314,17 +324,17 @@ TEST_F(CliTest, SaysWhatItLeftOutAndHowToTakeItIn) {
        {},
        1,
        "no file to process in {F}, but 2 subfolders hold pictures (e.g. {F}DCIM/100APPLE): run "
-       "lumenfold-cli on each"},
+       "lumenfold-cli on each, or --photos --recursive on the folder"},
       {{"DCIM/100APPLE/IMG_1.HEIC", ".hidden/x.jpg"},
        {"--photos"},
        1,
        "no file to process in {F}, but its subfolder {F}DCIM/100APPLE holds pictures: run "
-       "lumenfold-cli on it"},
+       "lumenfold-cli on it, or --photos --recursive on the folder"},
       {{"x.heic", "trip/y.jpg"},
        {},
        1,
        "no file to process in {F}: 1 photo left out (HEIC); --photos shows it; and its subfolder "
-       "{F}trip holds pictures: run lumenfold-cli on it"},
+       "{F}trip holds pictures: run lumenfold-cli on it, or --photos --recursive on the folder"},
       {{"a/b/c/deep.jpg", "DSC_thumbs/a.jpg.jpg", "DSC_thumbs/.lumenfold-thumbs"},
        {},
        1,
@@ -355,7 +365,7 @@ TEST_F(CliTest, SaysWhatItLeftOutAndHowToTakeItIn) {
   here.cwd = dir_.folder();
   EXPECT_EQ(RunCli({"phone"}, here).err,
             "lumenfold-cli: no file to process in phone, but its subfolder phone/DCIM/100APPLE "
-            "holds pictures: run lumenfold-cli on it\n");
+            "holds pictures: run lumenfold-cli on it, or --photos --recursive on the folder\n");
 }
 
 // Subfolders are looked into as they are, never through a link, and only
@@ -378,7 +388,9 @@ TEST_F(CliTest, TheLookIntoSubfoldersFollowsNoLinkAndEnds) {
   std::filesystem::remove(dir_ / "many/empty64");
   EXPECT_EQ(RunCli({dir_ / "many/"}).err,
             "lumenfold-cli: no file to process in " + (dir_ / "many/") + ", but its subfolder " +
-                (dir_ / "many/z") + " holds pictures: run lumenfold-cli on it\n");
+                (dir_ / "many/z") +
+                " holds pictures: run lumenfold-cli on it, or --photos --recursive on the "
+                "folder\n");
 }
 
 // A page's links name files of its own folder: written into another

@@ -114,5 +114,30 @@ TEST(CaptionsFile, SaysWhichLineCaptionedThePictureFirst) {
   EXPECT_NE(file.problems[0].reason.find("line 1"), std::string::npos) << file.problems[0].reason;
 }
 
+// The cover line names a picture and captions nothing; to the rest of the
+// file it is a comment, so it never takes a caption's place.
+TEST(CaptionsFile, NamesTheFoldersCover) {
+  const struct {
+    std::string_view text;
+    std::string cover;
+    Captions captions;
+  } cases[] = {
+      {"#cover: IMG_0002.jpg\nIMG_0001.jpg: a", "IMG_0002.jpg", {{"IMG_0001.jpg", "a"}}},
+      {"#cover: my trip: day 2.jpg\r\n", "my trip: day 2.jpg", {}},
+      // The first line that names a picture stands; one that names none is
+      // a comment, as any line starting with '#' that names no picture.
+      {"#cover: nobody.jpg\n#cover: #1.jpg\n#cover: IMG_0001.jpg", "#1.jpg", {}},
+      {"# cover: IMG_0001.jpg\n#cover:IMG_0001.jpg", "", {}},
+      // A picture named as the line begins is captioned as ever.
+      {"#1.jpg: fireworks", "", {{"#1.jpg", "fireworks"}}},
+  };
+  for (const auto& c : cases) {
+    const CaptionsFile file = Parse(c.text);
+    EXPECT_TRUE(file.problems.empty()) << c.text;
+    EXPECT_EQ(file.cover, c.cover) << c.text;
+    EXPECT_EQ(file.captions, c.captions) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace lumenfold

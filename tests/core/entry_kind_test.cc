@@ -56,6 +56,12 @@ TEST(ClassifyEntry, PhotosAddTodaysPictureFormatsInAnyCase) {
       {"heic", DownloadEntry, true},   {"a.bmp", DownloadEntry, true},
       {"a.png.bak", SkippedEntry, true}, {"b.html", LinkedPageEntry, true},
       {"DSC.htm", SkippedEntry, true},
+      // Videos: the photo album's alone, by any case of their extensions.
+      {"clip.mp4", VideoEntry, true},  {"IMG_2.MOV", VideoEntry, true},
+      {"a.M4v", VideoEntry, true},     {"a.webm", VideoEntry, true},
+      {"a.mkv", VideoEntry, true},     {"a.3GP", VideoEntry, true},
+      {"a.mov.bak", SkippedEntry, true}, {"a.mp4.txt", DownloadEntry, true},
+      {"mp4", DownloadEntry, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ClassifyEntry(c.name, "DSC.htm", PictureSet::kPhotos), c.kind) << c.name;
@@ -65,6 +71,8 @@ TEST(ClassifyEntry, PhotosAddTodaysPictureFormatsInAnyCase) {
   }
   EXPECT_EQ(ClassifyEntry("a.heic", "a.heic", PictureSet::kPhotos), SkippedEntry);
   EXPECT_EQ(ClassifyEntry("a.png", "DSC.htm", PictureSet::kJpegGif), DownloadEntry);
+  EXPECT_EQ(ClassifyEntry("a.mp4", "DSC.htm", PictureSet::kJpegGif), DownloadEntry);
+  EXPECT_EQ(ClassifyEntry("a.MOV", "DSC.htm"), DownloadEntry);
 }
 
 TEST(PageRequestTables, ColourAndLayoutFallBackToTheirDefaultRow) {

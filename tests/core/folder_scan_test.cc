@@ -93,6 +93,23 @@ TEST_F(ScanFolderTest, EachFilterListsItsFilesInNaturalOrder) {
                             "IMG_2.jpg", "IMG_10.JPG"}));
 }
 
+// The photo scan lists the videos beside the photos; a scan without it
+// counts what it left out by format, videos apart.
+TEST_F(ScanFolderTest, ThePhotoScanListsVideosAndOthersCountThemLeftOut) {
+  Touch({"a.jpg", "b.MOV", "c.mp4", "d.M4V", "e.heic", "f.mkv.txt", "g.3gp", ".h.mp4"});
+  const ScanResult photos = ScanFolder(dir_.folder(), PhotoScanFilter(), fs_);
+  EXPECT_EQ(photos.names, (Names{"a.jpg", "b.MOV", "c.mp4", "d.M4V", "e.heic", "g.3gp"}));
+  EXPECT_NE(PhotoScanFilter().label.find("*.jxl *.tif *.tiff *.mp4 *.m4v *.mov"),
+            std::string_view::npos);
+  const ScanResult jpeg =
+      ScanFolder(dir_.folder(), ScanFilterFor(1), fs_, ScanCount::kPhotosLeftOut);
+  EXPECT_EQ(jpeg.names, Names{"a.jpg"});
+  EXPECT_EQ(jpeg.left_out.Total(), 5);
+  EXPECT_EQ(jpeg.left_out.Videos(), 4);
+  const std::array<std::int32_t, kVideoFormats.size()> videos = {2, 1, 0, 0, 1};
+  EXPECT_EQ(jpeg.left_out.videos_by_format, videos);
+}
+
 TEST_F(ScanFolderTest, OnlyFilesAndLinksToFilesAreListed) {
   Touch({"real.jpg", ".hidden.jpg"});
   std::filesystem::create_directory(dir_ / "folder.jpg");

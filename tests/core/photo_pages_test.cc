@@ -8,6 +8,7 @@
 #include "lumenfold/date_source.h"
 #include "lumenfold/page_stream.h"
 #include "lumenfold/page_writer.h"
+#include "page/photo_markup.h"
 #include "page/view_page.h"
 
 namespace lumenfold {
@@ -169,6 +170,109 @@ TEST_F(PhotoPagesTest, ViewPagesLinkTheirNeighboursAndTheirPlace) {
   const std::string last = View(3);
   EXPECT_EQ(last.find("rel=\"next\""), std::string::npos);
   EXPECT_NE(Album().find("<li id=\"p3\"><a href=\"DSC_thumbs/c.jpg.html\">"), std::string::npos);
+}
+
+TEST(DurationText, AsPlayersShowIt) {
+  const struct {
+    std::int64_t ms;
+    const char* text;
+  } cases[] = {{0, ""},
+               {-5, ""},
+               {1, "0:01"},
+               {1499, "0:01"},
+               {1500, "0:02"},
+               {59499, "0:59"},
+               {59500, "1:00"},
+               {725000, "12:05"},
+               {3599499, "59:59"},
+               {3909000, "1:05:09"},
+               {36000000, "10:00:00"}};
+  for (const auto& c : cases) EXPECT_EQ(DurationText(c.ms), c.text) << c.ms;
+}
+
+// A video's cell shows its poster with a play mark and its length over it,
+// and opens its view page, whose player plays the video itself where
+// browsers do, else its web copy; a video without a poster is offered for
+// download as it is. Pictures and videos are turned through alike.
+TEST_F(PhotoPagesTest, VideosShowTheirPosterAndPlayOnTheirViewPage) {
+  using Kind = RenditionKind;
+  const struct {
+    const char* name;
+    PictureNote note;
+    std::vector<Kind> renditions;
+    const char* cell;    // In the album, from its <li on; "" for none.
+    const char* source;  // In its view page; "" for no view page.
+  } cases[] = {
+      {"clip.mp4",
+       {1920, 1080, "", "", 2000, false},
+       {Kind::kThumbnail, Kind::kSmallThumbnail, Kind::kScreen, Kind::kViewPage},
+       "<li id=\"p2\" class=\"video\"><a href=\"DSC_thumbs/clip.mp4.html\"><span class=\"poster\">"
+       "<img src=\"DSC_thumbs/clip.mp4.1x.jpg\" srcset=\"DSC_thumbs/clip.mp4.1x.jpg 1x, "
+       "DSC_thumbs/clip.mp4.jpg 2x\" width=\"160\" height=\"120\" alt=\"clip.mp4 (video, 0:02)\">",
+       "<video controls preload=\"none\" poster=\"clip.mp4.1280.jpg\" width=\"1920\" "
+       "height=\"1080\" aria-label=\"clip.mp4\">\r\n<source src=\"../clip.mp4\" "
+       "type=\"video/mp4\">"},
+      {"IMG 1.MOV",
+       {1080, 1920, "Harbour", "", 3909000, true},
+       {Kind::kThumbnail, Kind::kScreen, Kind::kViewPage, Kind::kWebCopy},
+       "alt=\"Harbour (video, 1:05:09)\"><svg class=\"play\"",
+       "poster=\"IMG%201.MOV.1280.jpg\" width=\"1080\" height=\"1920\" aria-label=\"Harbour\">\r\n"
+       "<source src=\"IMG%201.MOV.web.mp4\" type=\"video/mp4\">"},
+      // The copy it needed could not be made: some browsers play it all the same.
+      {"need.mkv",
+       {640, 480, "", "", 0, true},
+       {Kind::kThumbnail, Kind::kViewPage},
+       "alt=\"need.mkv (video)\"><svg",
+       "<video controls preload=\"none\" width=\"640\" height=\"480\" aria-label=\"need.mkv\">\r\n"
+       "<source src=\"../need.mkv\">"},
+      {"broken.3gp",
+       {},
+       {},
+       "<li id=\"p5\" class=\"other\"><a href=\"broken.3gp\"><b>Video</b>broken.3gp</a></li>",
+       ""},
+  };
+  AddPicture("a.jpg");
+  for (const auto& c : cases) AddPicture(c.name, c.note);
+  AddPicture("z.jpg");
+  List();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    PageEntry& entry = entries_[i + 1];
+    ASSERT_EQ(entry.kind, EntryKind::VideoEntry) << cases[i].name;
+    for (const Kind kind : cases[i].renditions) {
+      const char* suffix = kind == Kind::kThumbnail        ? ".jpg"
+                           : kind == Kind::kSmallThumbnail ? ".1x.jpg"
+                           : kind == Kind::kScreen         ? ".1280.jpg"
+                           : kind == Kind::kViewPage       ? ".html"
+                                                           : ".web.mp4";
+      entry.renditions[static_cast<std::size_t>(kind)] =
+          "DSC_thumbs/" + std::string(cases[i].name) + suffix;
+    }
+  }
+  std::string album;
+  {
+    StringSink sink(&album);
+    PageStream out(sink);
+    WritePage(out, page_, entries_, FixedDate("2024-06-01"));
+    out.Flush();
+  }
+  EXPECT_NE(album.find("content=\"Trip: 2 pictures, 4 videos\""), std::string::npos);
+  EXPECT_NE(album.find("<span class=\"dur\" aria-hidden=\"true\">0:02</span>"), std::string::npos);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_NE(album.find(cases[i].cell), std::string::npos) << album;
+    if (*cases[i].source == '\0') continue;
+    const std::string view = View(i + 1);
+    EXPECT_NE(view.find(cases[i].source), std::string::npos) << view;
+    EXPECT_NE(view.find("<span>" + std::to_string(i + 2) + " / 6</span>"), std::string::npos);
+    EXPECT_NE(view.find("\" download>Download the original</a>"), std::string::npos);
+    EXPECT_EQ(view.find("<img"), std::string::npos);
+  }
+  // Neighbours count pictures and videos alike; only a picture is fetched ahead.
+  const std::string first = View(0);
+  EXPECT_NE(first.find("<a rel=\"next\" href=\"clip.mp4.html\">"), std::string::npos) << first;
+  EXPECT_NE(View(3).find("<a rel=\"next\" href=\"z.jpg.html\" data-srcset="), std::string::npos)
+      << "past the video without a poster";
+  EXPECT_NE(View(3).find("href=\"../DSC.htm#p4\""), std::string::npos);
 }
 
 }  // namespace

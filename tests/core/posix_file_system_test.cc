@@ -3,6 +3,7 @@
 #include "lumenfold/posix_file_system.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -122,6 +123,29 @@ TEST_P(PosixPageTest, SignalsTheProgramTakesCareOfAreLeftToIt) {
   });
   EXPECT_EQ(ended_by, 0);
   EXPECT_EQ(ReadFile(path_).size(), 1024 * 1024u);
+}
+
+// A new file of a folder hands its descriptor, open to read and write, to
+// another process, which fills it; it comes to its name whole on Commit().
+TEST_P(PosixPageTest, ANewFileIsFilledThroughItsDescriptorByAnotherProcess) {
+  std::unique_ptr<Folder> folder;
+  ASSERT_TRUE(fs_->OpenFolder(dir_.folder(), false, &folder).ok());
+  std::unique_ptr<NewFile> file;
+  ASSERT_TRUE(folder->CreateFile("clip.mov.web.mp4", &file).ok());
+  const int fd = file->descriptor();
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(fcntl(fd, F_GETFL) & O_ACCMODE, O_RDWR);
+  const std::string bytes = "ftyp and the rest of a video";
+  EXPECT_EQ(SignalEndingChild([&] {
+              if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+                _exit(1);
+            }),
+            0);
+  char back[64] = {};
+  EXPECT_EQ(pread(fd, back, sizeof back, 0), static_cast<ssize_t>(bytes.size()));
+  EXPECT_EQ(Entries(dir_.folder()).size(), GetParam() == TempFiles::kNamedOnly ? 1U : 0U);
+  ASSERT_TRUE(file->Commit().ok());
+  EXPECT_EQ(ReadFile(dir_ / "clip.mov.web.mp4"), bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(TempFiles, PosixPageTest,

@@ -55,6 +55,12 @@ TEST(ThumbnailStyle, FolderAndFileNames) {
   EXPECT_NE(a, b);
   EXPECT_TRUE(IsThumbnailFileName(a));
   EXPECT_TRUE(IsThumbnailFileName(RenditionFileName(".x.jpg", style.Suffix())));
+  // A video's web copy is told by its name, and made by a recipe of its own.
+  const ThumbnailStyle web = WebCopyStyleFor(PageRequest());
+  EXPECT_EQ(RenditionFileName("IMG_1.MOV", web.Suffix()), "IMG_1.MOV.web.mp4");
+  EXPECT_EQ(RenditionKindOf("IMG_1.MOV.web.mp4"), RenditionKind::kWebCopy);
+  EXPECT_EQ(RenditionKindOf("IMG_1.MOV.jpg"), RenditionKind::kThumbnail);
+  EXPECT_EQ(web.Recipe(), "v1 web 1920 mp4");
 }
 
 TEST(ThumbnailRecord, FieldsSurviveAnyByte) {
@@ -102,6 +108,8 @@ TEST(ThumbnailRecord, NotesSurviveAnyByteAndForgedOnesAreIgnored) {
   const RecordedNotes notes = {
       {"a\tb\n.jpg", {"n1 5 6 7 8", {3000, 2000, every, "2024-05-01T10:00:00+02:00"}}},
       {"c.heic", {"n1 1 2 3 4", {0, 0, "", ""}}},
+      {"IMG_1.MOV", {"n1 1 2 3 5", {1080, 1920, "", "2024-05-01T10:00:00Z", 3909000, true}}},
+      {"d.mp4", {"n1 1 2 3 6", {640, 480, "", "", 2000, false}}},
   };
   std::size_t ignored = 9;
   RecordedNotes read;
@@ -111,15 +119,21 @@ TEST(ThumbnailRecord, NotesSurviveAnyByteAndForgedOnesAreIgnored) {
 
   const std::string forged =
       "lumenfold thumbnails 1\n"
-      "\ta.jpg\tn1\t-1\t2\t\t\n"          // A negative size.
-      "\ta.jpg\tn1\t1x\t2\t\t\n"          // Not a number.
-      "\ta.jpg\tn1\t1\t2\t\n"              // A field short.
-      "\t\tn1\t1\t2\t\t\n"                // No picture.
-      "\ta.jpg\tn1\t1\t2\t\t\textra\n";  // A field too many.
+      "\ta.jpg\tn1\t-1\t2\t\t\n"         // A negative size.
+      "\ta.jpg\tn1\t1x\t2\t\t\n"         // Not a number.
+      "\ta.jpg\tn1\t1\t2\t\n"            // A field short.
+      "\t\tn1\t1\t2\t\t\n"               // No picture.
+      "\ta.jpg\tn1\t1\t2\t\t\textra\n"   // A field too many.
+      "\ta.mp4\tn1\t1\t2\t\t\t-5\t0\n"   // A video's length below zero.
+      "\ta.mp4\tn1\t1\t2\t\t\t5\tyes\n"  // Its copy neither 0 nor 1.
+      "\ta.mp4\tn1\t1\t2\t\t\t5\t1\tx\n";
   read.clear();
   EXPECT_TRUE(ParseThumbnailRecord(forged, &ignored, &read).empty());
   EXPECT_TRUE(read.empty());
-  EXPECT_EQ(ignored, 5U);
+  EXPECT_EQ(ignored, 8U);
+  // A picture's note is written as older programs wrote, and read it.
+  EXPECT_NE(ThumbnailRecordText({}, notes).find("\tc.heic\tn1 1 2 3 4\t0\t0\t\t\n"),
+            std::string::npos);
 }
 
 // A record that would be larger than its reader takes leaves out lines,
@@ -248,10 +262,33 @@ class FakeMaker final : public ThumbnailMaker {
       return false;
     }
     *note = PictureNote();
+    // A video's: "video 1920x1080 2000", its length in milliseconds, and
+    // "hevc" after it where browsers cannot play it.
+    if (read.starts_with("video ")) {
+      long long duration = 0;
+      std::sscanf(read.c_str(), "video %dx%d %lld", &note->width, &note->height, &duration);
+      note->duration_ms = duration;
+      note->needs_web_copy = read.find(" hevc") != std::string::npos;
+      return true;
+    }
     std::sscanf(read.c_str(), "%dx%d", &note->width, &note->height);
     if (const std::size_t blank = read.find(' '); blank != std::string::npos)
       note->caption = read.substr(blank + 1);
     return true;
+  }
+  // "web of " and the video's bytes; a video that says "nocopy" gets none.
+  bool MakeWebCopy(InputFile& video, const PictureNote& note, NewFile& copy,
+                   PictureProblem* problem) override {
+    ++web_copies;
+    char buffer[256];
+    std::size_t got = 0;
+    std::string read;
+    while (video.Read(buffer, sizeof buffer, &got).ok() && got > 0) read.append(buffer, got);
+    if (!note.needs_web_copy || read.find("nocopy") != std::string::npos) {
+      problem->detail = "no copy";
+      return false;
+    }
+    return copy.Append("web of " + read).ok();
   }
   bool MakeSeveral(InputFile& picture, const std::vector<ThumbnailStyle>& styles,
                    std::vector<std::string>* bytes, PictureProblem* problem) override {
@@ -261,6 +298,7 @@ class FakeMaker final : public ThumbnailMaker {
   int made = 0;
   int readings = 0;  // Of pictures for several renditions at once.
   int inspected = 0;
+  int web_copies = 0;  // Begun.
   std::function<void(const std::string& picture)> while_making;
 };
 
@@ -679,6 +717,104 @@ TEST_F(ThumbnailRoomTest, PhotoAlbumMakesWhatEachPictureNeedsAndOnlyWhatChanged)
   EXPECT_EQ(files("b.jpg"), Suffixes{});
   EXPECT_NE(fs_.Contents("/p/DSC_thumbs/a.jpg.html"), a_page);
   EXPECT_EQ(fs_.open_files(), 0);
+}
+
+// A video gets its poster (the two thumbnails and the screen's copy, from
+// one reading) and a view page; a web copy only where browsers cannot play
+// it, made once and kept while the video is as it was, and removed with
+// it. A clip that cannot be read is told of once and gets nothing; one
+// whose copy fails keeps its poster and page, told of once.
+TEST_F(ThumbnailRoomTest, VideosGetAPosterAndAWebCopyOnlyWhereBrowsersNeedOne) {
+  fs_.AddFile("/p/a.jpg", "800x600");
+  fs_.AddFile("/p/bad.mov", "broken");
+  fs_.AddFile("/p/clip.mp4", "video 1920x1080 2000");
+  fs_.AddFile("/p/IMG_1.MOV", "video 1080x1920 65000 hevc");
+  fs_.AddFile("/p/odd.mkv", "video 640x480 1000 hevc nocopy");
+  page_.Names = {"a.jpg", "bad.mov", "clip.mp4", "IMG_1.MOV", "odd.mkv"};
+  page_.FileCount = 5;
+  page_.Pictures = PictureSet::kPhotos;
+  page_.PhotoAlbum = true;
+  ASSERT_TRUE(Run());
+  const auto files = [&](const std::string& video) {
+    std::vector<std::string> present;
+    for (const char* suffix :
+         {".jpg", ".1x.jpg", ".1280.jpg", ".2560.jpg", ".view.jpg", ".html", ".web.mp4"})
+      if (fs_.Contents("/p/DSC_thumbs/" + video + suffix)) present.push_back(suffix);
+    return present;
+  };
+  using Suffixes = std::vector<std::string>;
+  EXPECT_EQ(files("bad.mov"), Suffixes{});
+  EXPECT_EQ(files("clip.mp4"), (Suffixes{".jpg", ".1x.jpg", ".1280.jpg", ".html"}));
+  EXPECT_EQ(files("IMG_1.MOV"), (Suffixes{".jpg", ".1x.jpg", ".1280.jpg", ".html", ".web.mp4"}));
+  EXPECT_EQ(files("odd.mkv"), (Suffixes{".jpg", ".1x.jpg", ".1280.jpg", ".html"}));
+  EXPECT_EQ(fs_.Contents("/p/DSC_thumbs/IMG_1.MOV.web.mp4"), "web of video 1080x1920 65000 hevc");
+  EXPECT_EQ(fs_.Contents("/p/DSC_thumbs/IMG_1.MOV.1280.jpg"), "view of video 1080x1920 65000 hevc");
+  using Kind = RenditionNotice::Kind;
+  EXPECT_EQ(reporter_.notices, (std::vector<Kind>{Kind::kCannotDecode, Kind::kCannotDecode}));
+  EXPECT_EQ(maker_.web_copies, 2);
+  EXPECT_EQ(maker_.readings, 4) << "each poster from one reading, the picture's too";
+  EXPECT_EQ(counts_[RenditionKind::kWebCopy], (RenditionTally{1, 0, 0}));
+  EXPECT_EQ(counts_[RenditionKind::kViewPage], (RenditionTally{4, 0, 0}));
+  const PageEntry& hevc = entries_[3];
+  EXPECT_EQ(hevc.kind, EntryKind::VideoEntry);
+  EXPECT_EQ(hevc.renditions[static_cast<std::size_t>(RenditionKind::kWebCopy)],
+            "DSC_thumbs/IMG_1.MOV.web.mp4");
+  EXPECT_EQ(hevc.note.duration_ms, 65000);
+  EXPECT_NE(fs_.Contents("/p/DSC_thumbs/IMG_1.MOV.html")->find("src=\"IMG_1.MOV.web.mp4\""),
+            std::string::npos);
+  EXPECT_TRUE(entries_[1].renditions[static_cast<std::size_t>(RenditionKind::kThumbnail)].empty());
+  EXPECT_EQ(fs_.open_files(), 0);
+
+  // Kept, note and all; only what failed is tried again.
+  const int inspected = maker_.inspected;
+  reporter_.notices.clear();
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(maker_.inspected, inspected + 1) << "the clip that cannot be read";
+  EXPECT_EQ(maker_.web_copies, 3) << "the copy that failed";
+  EXPECT_EQ(counts_[RenditionKind::kWebCopy], (RenditionTally{0, 1, 0}));
+  EXPECT_EQ(entries_[3].note.duration_ms, 65000) << "read back from the record";
+  EXPECT_TRUE(entries_[3].note.needs_web_copy);
+
+  // A video off the page takes its poster, page and copy with it.
+  page_.Names = {"a.jpg", "bad.mov", "clip.mp4", "odd.mkv"};
+  page_.FileCount = 4;
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(files("IMG_1.MOV"), Suffixes{});
+  EXPECT_EQ(counts_[RenditionKind::kWebCopy], (RenditionTally{0, 0, 1}));
+  EXPECT_EQ(counts_[RenditionKind::kScreen].removed, 1U);
+}
+
+// By date, videos and pictures take their places among each other; a
+// caption a person wrote names a video as it names a picture.
+TEST_F(ThumbnailRoomTest, VideosTakeTheirPlaceByDateAndTheirCaptions) {
+  fs_.AddFile("/p/a.jpg", "800x600");
+  fs_.AddFile("/p/b.mp4", "video 640x480 1000");
+  page_.Names = {"a.jpg", "b.mp4"};
+  page_.FileCount = 2;
+  page_.Pictures = PictureSet::kPhotos;
+  page_.PhotoAlbum = true;
+  page_.OrderByDate = true;
+  page_.Captions = {{"b.mp4", "Waves"}};
+  ThumbnailRoom room(
+      fs_, "/p/", "/p/DSC.htm", reporter_, [this](std::string*) { return &maker_; }, 1, lock_wait_);
+  entries_ = ListEntries(page_);
+  // The maker knows no dates: the video's comes first by the record's.
+  ASSERT_TRUE(room.Prepare(page_, entries_));
+  room.RemoveStale();
+  std::size_t ignored = 0;
+  RecordedNotes notes;
+  const std::string record = *fs_.Contents("/p/DSC_thumbs/.lumenfold-thumbs");
+  ParseThumbnailRecord(record, &ignored, &notes);
+  notes["a.jpg"].note.date_taken = "2024-05-02T10:00:00";
+  notes["b.mp4"].note.date_taken = "2024-05-01T10:00:00";
+  fs_.AddFile("/p/DSC_thumbs/.lumenfold-thumbs",
+              ThumbnailRecordText(ParseThumbnailRecord(record, &ignored), notes));
+  ASSERT_TRUE(Run());
+  ASSERT_EQ(entries_.size(), 2U);
+  EXPECT_EQ(entries_[0].name, "b.mp4");
+  EXPECT_EQ(entries_[0].note.caption, "Waves");
+  EXPECT_EQ(entries_[0].note.duration_ms, 1000);
+  EXPECT_NE(fs_.Contents("/p/DSC_thumbs/b.mp4.html")->find("<h1>Waves</h1>"), std::string::npos);
 }
 
 }  // namespace

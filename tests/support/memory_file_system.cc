@@ -144,6 +144,8 @@ Status MemoryFileSystem::ListFolder(const std::string& folder, const EntryVisito
   const int open_error = faults.open_folder != 0 ? faults.open_folder
                                                  : (folders_.count(FolderKey(folder)) ? 0 : ENOENT);
   if (open_error != 0) return Status::FromErrno(Status::Op::kOpenFolder, folder, open_error);
+  if (const int error = StepFault(Status::Op::kOpenFolder, folder))
+    return Status::FromErrno(Status::Op::kOpenFolder, folder, error);
   const std::string prefix = folder.empty() ? "" : FolderKey(folder) + "/";
   long visited = 0;
   for (const std::string& name : Names(folder)) {
@@ -277,6 +279,24 @@ class MemoryFileSystem::MemoryFolder final : public Folder {
     if (fs_.folders_.count(FolderKey(path)) != 0)
       return Status::FromErrno(Status::Op::kRemove, path, EISDIR);
     fs_.nodes_.erase(path);
+    return Status::Ok();
+  }
+  Status RemoveEmptyFolder(const std::string& name) override {
+    const std::string path = path_ + name;
+    if (const int error = fs_.StepFault(Status::Op::kRemove, path))
+      return Status::FromErrno(Status::Op::kRemove, path, error);
+    const std::string key = FolderKey(path);
+    if (fs_.folders_.count(key) == 0) {
+      if (fs_.nodes_.count(path) != 0) return Status::FromErrno(Status::Op::kRemove, path, ENOTDIR);
+      return Status::Ok();
+    }
+    const std::string inside = key + "/";
+    for (const auto& [node, unused] : fs_.nodes_)
+      if (node.starts_with(inside)) return Status::FromErrno(Status::Op::kRemove, path, ENOTEMPTY);
+    for (const std::string& folder : fs_.folders_)
+      if (folder.starts_with(inside))
+        return Status::FromErrno(Status::Op::kRemove, path, ENOTEMPTY);
+    fs_.folders_.erase(key);
     return Status::Ok();
   }
   // A fault of EWOULDBLOCK stands for another run that holds the lock past

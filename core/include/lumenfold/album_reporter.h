@@ -75,6 +75,7 @@ struct MissedPictures {
 struct AlbumSummary {
   std::string page_path;
   std::size_t pictures = 0;                   // Entries the page shows as pictures.
+  std::size_t videos = 0;                     // And as videos (a photo album's only).
   std::size_t other_entries = 0;              // Pages it links and files it offers for download.
   std::optional<RenditionCounts> renditions;  // When the run made renditions.
 
@@ -85,6 +86,17 @@ struct AlbumSummary {
   const PageRequest* page = nullptr;
   const PageEntries* entries = nullptr;
   std::string date_text;
+};
+
+// What a run over a whole tree of folders did, over all of its albums.
+struct TreeSummary {
+  std::size_t made = 0;           // Pages written.
+  std::size_t kept = 0;           // Pages already as they would have been written.
+  std::size_t removed = 0;        // Pages of folders that show nothing any more.
+  std::size_t pictures = 0;       // Pictures the pages show, each once.
+  std::size_t videos = 0;         // And videos.
+  std::size_t other_entries = 0;  // Pages they link and files they offer.
+  RenditionCounts renditions;
 };
 
 // Every method but the question has a default that says nothing, so a
@@ -148,6 +160,21 @@ class AlbumReporter {
 
   // The page is in place and what went stale is removed.
   virtual void Finished(const AlbumSummary& summary) { (void)summary; }
+
+  // A run over a whole tree: what is told from now on, until the next
+  // album begins, is about the album of `folder`, whose page is `page_path`.
+  virtual void AlbumBegins(const std::string& folder, const std::string& page_path) {
+    (void)folder;
+    (void)page_path;
+  }
+  // `folder` has subfolders deeper than a tree's albums go: they are left
+  // out. Told once a run.
+  virtual void TreeTooDeep(const std::string& folder) { (void)folder; }
+  // The album's folder is not one the run may write into (`status`): it
+  // is left out of its parent's page.
+  virtual void AlbumLeftOut(const Status& status) { (void)status; }
+  // The tree's albums are made, kept or removed.
+  virtual void TreeFinished(const TreeSummary& summary) { (void)summary; }
 };
 
 }  // namespace lumenfold

@@ -4,6 +4,11 @@
 //   # A line whose first byte other than blanks is '#' is a comment.
 //   IMG_0001.jpg: The harbour at dawn
 //   my trip: day 2.jpg: Lunch by the lake
+//   #cover: IMG_0007.jpg
+//
+// The last form names the picture that stands for the folder where an
+// album of a whole tree shows it as a subalbum; to any other reader it is
+// a comment.
 //
 // Only reading the text is here; the file is read through the file-system
 // seam by whoever calls.
@@ -42,7 +47,13 @@ struct CaptionsFile {
   // leaves it; never an empty caption.
   std::map<std::string, std::string, std::less<>> captions;
   std::vector<CaptionLineProblem> problems;  // In the order of the lines.
+  // The picture a "#cover: NAME" line names (the first such line that
+  // names one of the pictures); empty when none does.
+  std::string cover;
 };
+
+// What begins a line that names the folder's cover.
+inline constexpr std::string_view kCoverLineStart = "#cover: ";
 
 // The captions that `text`, the file's content, gives the pictures for
 // which `is_picture` holds.

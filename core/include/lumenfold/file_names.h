@@ -39,8 +39,8 @@ std::string ThumbnailFolderName(std::string_view page_path);
 // What a rendition's file name ends in: a thumbnail's tells its format, the
 // others' their kind as well. A thumbnail's picture would have to end in
 // ".view", ".1280", ".2560" or ".1x" to end like another kind, and no
-// picture's name does; a view page's ends in ".html", which no thumbnail's
-// does.
+// picture's name does; a view page's ends in ".html" and a video's web copy
+// in ".mp4", which no thumbnail's does.
 inline constexpr std::string_view kJpegThumbnailSuffix = ".jpg";
 inline constexpr std::string_view kWebpThumbnailSuffix = ".webp";
 inline constexpr std::string_view kViewCopySuffix = ".view.jpg";
@@ -49,6 +49,7 @@ inline constexpr std::string_view kSmallWebpThumbnailSuffix = ".1x.webp";
 inline constexpr std::string_view kScreenSuffix = ".1280.jpg";
 inline constexpr std::string_view kLargeScreenSuffix = ".2560.jpg";
 inline constexpr std::string_view kViewPageSuffix = ".html";
+inline constexpr std::string_view kWebCopySuffix = ".web.mp4";
 
 // The rendition's file name in that folder: the picture's name with
 // `suffix` added, so that every picture keeps its own and a person can tell

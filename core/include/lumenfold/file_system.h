@@ -122,6 +122,10 @@ class Folder {
   // Removes the name `name` (a link itself, never a folder). Nothing there
   // is no failure.
   virtual Status Remove(const std::string& name) = 0;
+  // Removes the folder `name` when it is empty (never a link). Nothing
+  // there is no failure; a folder that still holds anything fails with
+  // kRemove and is left as it is.
+  virtual Status RemoveEmptyFolder(const std::string& name) = 0;
   // Takes this folder's lock for as long as the Folder lives: a file in it
   // (kLockName) that only its owner may open, so that no other user can
   // hold it. While another process holds it, waits as `wait` says; fails

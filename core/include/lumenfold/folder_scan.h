@@ -17,10 +17,13 @@
 namespace lumenfold {
 
 // Files of a folder that a scan left out and the photo scan
-// (PhotoScanFilter) lists, counted by format in kPictureFormats' order.
+// (PhotoScanFilter) lists, counted by format in kPictureFormats' order, and
+// the videos by format in kVideoFormats' order.
 struct PhotosLeftOut {
   std::array<std::int32_t, kPictureFormats.size()> by_format{};
+  std::array<std::int32_t, kVideoFormats.size()> videos_by_format{};
   std::int64_t Total() const;
+  std::int64_t Videos() const;
 };
 
 struct ScanResult {
@@ -32,6 +35,9 @@ struct ScanResult {
   Status status;
   // Counted only when the scan is asked to (ScanCount::kPhotosLeftOut).
   PhotosLeftOut left_out;
+  // Entries that are folders or lead to one, not hidden, as listed: no
+  // file of the album, but where an album of a whole tree goes on.
+  std::vector<std::string> folders;
 };
 
 // What a scan counts besides the names it lists.

@@ -13,6 +13,28 @@
 
 namespace lumenfold {
 
+// A subfolder's own album, as a cell of its parent's photo album.
+// Addresses are relative to the parent's page, as its links are written.
+struct SubalbumCell {
+  std::string name;         // The subfolder's name, as the folder holds it.
+  std::string page;         // Its page: "day 2/DSC.htm".
+  std::string cover;        // Its cover's thumbnail; empty when it has none.
+  std::string small_cover;  // The same at half the size, where there is one.
+  // What it holds in all, its subfolders' too.
+  std::int64_t pictures = 0;
+  std::int64_t videos = 0;
+  // When the first and the last of them were taken, as their notes say
+  // ("2024-05-01T10:00:00"); empty when none says.
+  std::string first_taken;
+  std::string last_taken;
+};
+
+// A page above this one on the way from the top album.
+struct AlbumCrumb {
+  std::string name;  // Its folder's name.
+  std::string page;  // Its page, relative to this one: "../../DSC.htm".
+};
+
 // Texts are byte strings taken unchanged from where they were typed; a text
 // is empty only when it holds no bytes. Names are bare file names as the
 // folder holds them.
@@ -50,6 +72,11 @@ struct PageRequest {
   // The photo album's title when none is typed: its folder's name, as the
   // folder holds it.
   std::string AlbumName;
+  // An album of a whole tree of folders: the photo album's subfolders'
+  // albums, shown before its pictures, and the way to it from the top
+  // album, the top first (none on the top page).
+  std::vector<SubalbumCell> Subalbums;
+  std::vector<AlbumCrumb> Breadcrumb;
 };
 
 inline constexpr int kColourCount = 8;

@@ -1,4 +1,4 @@
-// The kinds of file the program makes from a picture for its page, and how
+// The kinds of file the program makes from a picture (or a video) for its page, and how
 // many of each a run made, kept and removed.
 #ifndef LUMENFOLD_RENDITION_KIND_H_
 #define LUMENFOLD_RENDITION_KIND_H_
@@ -16,9 +16,10 @@ enum class RenditionKind {
   kScreen,          // The picture for a phone's screen: a JPEG, 1280 pixels on its long side.
   kLargeScreen,     // The same for a large screen: 2560 pixels.
   kViewPage,        // The page that shows one picture, with its neighbours a tap away.
+  kWebCopy,         // A video's copy that browsers play, where they cannot play the video.
 };
 
-inline constexpr std::size_t kRenditionKindCount = 6;
+inline constexpr std::size_t kRenditionKindCount = 7;
 
 // What a run did with the renditions of one kind.
 struct RenditionTally {

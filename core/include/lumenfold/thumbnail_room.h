@@ -54,6 +54,20 @@ class ThumbnailRoom {
   // nothing was changed, and the page should not be written.
   bool Prepare(const PageRequest& page, PageEntries& entries);
 
+  // Once the page is in place, before RemoveStale(): records the page's
+  // `stamp`, so that a later run knows that file as the program's own.
+  void RecordPage(const FileStamp& stamp);
+
+  // Whether `stamp` is that of the page the record names as the program's
+  // (as Prepare() read it).
+  bool IsRecordedPage(const FileStamp& stamp) const;
+
+  // In place of RemoveStale(), for an album that shows nothing any more:
+  // removes every file the program made in the folder, then the record and
+  // the lock, and lets the folder go. True when nothing the program made
+  // is left in it, so that the folder, if empty, may go too.
+  bool RemoveAll();
+
   // Another run kept the folder past the wait; the reporter was told.
   bool busy() const;
 

@@ -62,6 +62,11 @@ inline constexpr int kLargeScreenSide = 2560;
 ThumbnailStyle ScreenStyleFor(const PageRequest& page);
 ThumbnailStyle LargeScreenStyleFor(const PageRequest& page);
 
+// A video's web copy: an MP4 browsers play, no longer than the maker's
+// kWebCopyLongSide. Told by its suffix (kWebCopySuffix); only its size and
+// that suffix shape it.
+ThumbnailStyle WebCopyStyleFor(const PageRequest& page);
+
 }  // namespace lumenfold
 
 #endif  // LUMENFOLD_THUMBNAIL_STYLE_H_

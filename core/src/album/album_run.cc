@@ -6,6 +6,7 @@
 #include <set>
 #include <string_view>
 
+#include "album/album_steps.h"
 #include "lumenfold/captions_file.h"
 #include "lumenfold/folder_scan.h"
 #include "lumenfold/generate.h"
@@ -37,15 +38,16 @@ bool PageExists(FileSystem& fs, const std::string& path) {
   return fs.Look(path, &info).ok() && AsksBeforeReplacing(info);
 }
 
-// The page's date, taken once so that what is told of the page judges the
-// very date it holds; nothing when the environment asks for a date nobody
-// can mean, as a page with some other date would look right and be wrong.
+}  // namespace
+
 std::optional<FixedDate> PageDate(const PageRequest& page) {
   if (!page.StampDate) return FixedDate(std::string());
   const std::optional<SystemDate> date = DateFromEnvironment();
   if (!date) return std::nullopt;
   return FixedDate(date->ShortDate());
 }
+
+namespace {
 
 // Makes the renditions and points the page at them. False when the user
 // asked to stop, or another run kept them past the wait.
@@ -85,29 +87,34 @@ std::optional<std::string> ReadCaptionsText(FileSystem& fs, const std::string& p
   return text;
 }
 
-// The captions a person wrote for the album's pictures, told of what in
-// them gives no caption.
-void ReadCaptions(FileSystem& fs, const AlbumRequest& request, const PageEntries& entries,
-                  AlbumReporter& reporter, PageRequest& page) {
-  const std::string path = request.folder + std::string(kCaptionsFileName);
+}  // namespace
+
+void ReadCaptions(FileSystem& fs, const std::string& folder, const PageEntries& entries,
+                  AlbumReporter& reporter, PageRequest& page, std::string* cover) {
+  const std::string path = folder + std::string(kCaptionsFileName);
   Status status;
   const std::optional<std::string> text = ReadCaptionsText(fs, path, &status);
   if (!status.ok()) reporter.CaptionsUnread(status);
   if (!text) return;
   std::set<std::string_view> pictures;
   for (const PageEntry& entry : entries)
-    if (entry.kind == EntryKind::ImageEntry) pictures.insert(entry.name);
+    if (entry.kind == EntryKind::ImageEntry || entry.kind == EntryKind::VideoEntry)
+      pictures.insert(entry.name);
   CaptionsFile captions = ParseCaptionsFile(
       *text, [&pictures](std::string_view name) { return pictures.count(name) != 0; });
   if (!captions.problems.empty()) reporter.CaptionProblems(path, captions.problems);
   page.Captions = std::move(captions.captions);
+  if (cover != nullptr) *cover = std::move(captions.cover);
 }
+
+namespace {
 
 AlbumSummary SummaryOf(const AlbumRequest& request, const PageEntries& entries,
                        std::string date_text) {
   AlbumSummary summary;
   summary.page_path = request.page_path;
   summary.pictures = CountEntries(entries, EntryKind::ImageEntry);
+  summary.videos = CountEntries(entries, EntryKind::VideoEntry);
   summary.other_entries = CountEntries(entries, EntryKind::LinkedPageEntry) +
                           CountEntries(entries, EntryKind::DownloadEntry);
   summary.page = &request.page;
@@ -158,7 +165,7 @@ AlbumOutcome BuildAlbum(AlbumRequest request, FileSystem& fs, AlbumReporter& rep
       if (!reporter.ConfirmOverwrite(request.page_path)) return AlbumOutcome::kDeclined;
       ask = false;
     }
-    if (page.PhotoAlbum) ReadCaptions(fs, request, entries, reporter, page);
+    if (page.PhotoAlbum) ReadCaptions(fs, request.folder, entries, reporter, page);
     room.emplace(fs, request.folder, request.page_path, reporter, request.maker, request.threads,
                  request.lock_wait);
     if (!MakeRenditions(request, entries, *room)) {

@@ -59,6 +59,13 @@ CaptionsFile ParseCaptionsFile(std::string_view text,
     ++number;
     if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
 
+    if (line.starts_with(kCoverLineStart) && file.cover.empty()) {
+      const std::string_view cover = line.substr(kCoverLineStart.size());
+      if (is_picture(cover)) {
+        file.cover = std::string(cover);
+        continue;
+      }
+    }
     const bool comment = IsComment(line);
     if (!IsUtf8(line)) {
       if (!comment) file.problems.push_back(Problem(number, Kind::kNotUtf8, "not UTF-8"));

@@ -109,6 +109,7 @@ RenditionKind RenditionKindOf(std::string_view file) {
       {kScreenSuffix, RenditionKind::kScreen},
       {kLargeScreenSuffix, RenditionKind::kLargeScreen},
       {kViewPageSuffix, RenditionKind::kViewPage},
+      {kWebCopySuffix, RenditionKind::kWebCopy},
   };
   for (const Ending& ending : kEndings)
     if (file.ends_with(ending.suffix)) return ending.kind;

@@ -12,7 +12,7 @@ std::string_view ClockTime(const PageEntry& entry) {
 }
 
 int Group(const PageEntry& entry) {
-  if (entry.kind != EntryKind::ImageEntry) return 2;
+  if (entry.kind != EntryKind::ImageEntry && entry.kind != EntryKind::VideoEntry) return 2;
   return entry.note.date_taken.empty() ? 1 : 0;
 }
 

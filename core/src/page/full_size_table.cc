@@ -41,6 +41,9 @@ void WriteFullSizeTable(PageStream& out, const PageRequest& request, const PageE
       case EntryKind::DownloadEntry:
         WriteLinkRows(out, request, kind, name);
         break;
+      case EntryKind::VideoEntry:  // Only a photo album shows one: here it is a download.
+        WriteLinkRows(out, request, EntryKind::DownloadEntry, name);
+        break;
     }
   }
 }

@@ -58,7 +58,8 @@ GenerateResult GeneratePage(const std::string& output_path, const PageRequest& r
 GenerateResult GeneratePage(const std::string& output_path, const PageRequest& request,
                             const PageEntries& entries, AlbumReporter& ui, const DateSource& date,
                             FileSystem& fs, bool ask) {
-  if (request.FileCount < 1) return Finish(ui, Ended(GenerateOutcome::kNothingToProcess));
+  if (request.FileCount < 1 && request.Subalbums.empty())
+    return Finish(ui, Ended(GenerateOutcome::kNothingToProcess));
   PathInfo there;
   Status status = fs.Look(output_path, &there);
   if (!status.ok()) return Finish(ui, Ended(GenerateOutcome::kOpenError, status));

@@ -2,6 +2,7 @@
 
 #include <utf8.h>
 
+#include <algorithm>
 #include <iterator>
 
 namespace lumenfold {
@@ -22,7 +23,7 @@ void WriteShown(PageStream& out, std::string_view text) {
   out.WriteName(valid);
 }
 
-void WriteTextOfMarkup(PageStream& out, std::string_view markup) {
+std::string TextOfMarkup(std::string_view markup) {
   std::string text;
   bool in_tag = false;
   for (const char c : markup) {
@@ -30,7 +31,11 @@ void WriteTextOfMarkup(PageStream& out, std::string_view markup) {
     if (!in_tag) text += c == '\n' || c == '\r' || c == '\t' ? ' ' : c;
     if (c == '>') in_tag = false;
   }
-  WriteShown(out, text);
+  return text;
+}
+
+void WriteTextOfMarkup(PageStream& out, std::string_view markup) {
+  WriteShown(out, TextOfMarkup(markup));
 }
 
 void WriteAlbumTitle(PageStream& out, const PageRequest& request) {
@@ -41,6 +46,15 @@ void WriteAlbumTitle(PageStream& out, const PageRequest& request) {
 std::string ShownDate(std::string_view date_taken) {
   if (date_taken.size() < 16) return std::string(date_taken);
   return std::string(date_taken.substr(0, 10)) + " " + std::string(date_taken.substr(11, 5));
+}
+
+std::string DurationText(std::int64_t duration_ms) {
+  if (duration_ms <= 0) return "";
+  const std::int64_t seconds = std::max<std::int64_t>(1, (duration_ms + 500) / 1000);
+  const auto two = [](std::int64_t n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+  const std::string minutes_seconds = two(seconds / 60 % 60) + ":" + two(seconds % 60);
+  if (seconds < 3600) return std::to_string(seconds / 60) + ":" + two(seconds % 60);
+  return std::to_string(seconds / 3600) + ":" + minutes_seconds;
 }
 
 }  // namespace lumenfold

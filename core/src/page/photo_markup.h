@@ -4,6 +4,7 @@
 #ifndef LUMENFOLD_CORE_SRC_PAGE_PHOTO_MARKUP_H_
 #define LUMENFOLD_CORE_SRC_PAGE_PHOTO_MARKUP_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,12 +27,20 @@ void WriteShown(PageStream& out, std::string_view text);
 // attribute that says it in words: tags left out, the rest escaped.
 void WriteTextOfMarkup(PageStream& out, std::string_view markup);
 
+// The words of a typed text that may hold markup: tags left out, line
+// breaks and tabs made blanks; to be shown as text.
+std::string TextOfMarkup(std::string_view markup);
+
 // The album's title as the pages show it: the typed one as typed, else its
 // folder's name, shown as text.
 void WriteAlbumTitle(PageStream& out, const PageRequest& request);
 
 // "2024-05-01 10:00" for "2024-05-01T10:00:00+02:00".
 std::string ShownDate(std::string_view date_taken);
+
+// A video's length as players show it, to the nearest second (a clip of
+// less than one shows "0:01"): "0:02", "12:05", "1:05:09"; "" when unknown.
+std::string DurationText(std::int64_t duration_ms);
 
 }  // namespace lumenfold
 

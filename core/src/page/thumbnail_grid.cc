@@ -92,6 +92,9 @@ void WritePictureRow(PageStream& out, const Row& row, const Layout& layout,
       case EntryKind::SkippedEntry:  // Never gathered into a row.
         WriteLinkCell(out, cell.kind, cell.name, layout.font_size, false);
         break;
+      case EntryKind::VideoEntry:  // Only a photo album shows one: here it is a download.
+        WriteLinkCell(out, EntryKind::DownloadEntry, cell.name, layout.font_size, false);
+        break;
     }
   }
   out.Write("</TR>\n");

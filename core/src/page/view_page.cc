@@ -38,6 +38,32 @@ constexpr std::string_view kScript =
     "i.srcset=n.dataset.srcset})})();\n"
     "</script>\n";
 
+// The same for a video's page, where keys and touches on the player are
+// the player's own: they seek and pause rather than turn the page.
+constexpr std::string_view kVideoScript =
+    "<script>\n"
+    "(()=>{const go=s=>{const a=document.querySelector(s);if(a)location.href=a.href};\n"
+    "const own=e=>e.target instanceof HTMLMediaElement;\n"
+    "addEventListener('keydown',e=>{if(e.altKey||e.ctrlKey||e.metaKey||e.shiftKey||own(e))return;\n"
+    "if(e.key==='ArrowLeft')go('a[rel=prev]');else if(e.key==='ArrowRight')go('a[rel=next]');\n"
+    "else if(e.key==='Escape')go('#album')});\n"
+    "let x=null,y=0;\n"
+    "addEventListener('touchstart',e=>{x=e.touches.length===1&&!own(e)?e.touches[0].clientX:null;\n"
+    "y=e.touches[0].clientY},{passive:true});\n"
+    "addEventListener('touchend',e=>{if(x===null)return;const t=e.changedTouches[0],\n"
+    "dx=t.clientX-x,dy=t.clientY-y;x=null;\n"
+    "if(Math.abs(dx)>50&&Math.abs(dx)>2*Math.abs(dy))go(dx<0?'a[rel=next]':'a[rel=prev]')},\n"
+    "{passive:true})})();\n"
+    "</script>\n";
+
+// A video's player fills the width, or the height below the bar, in its
+// own proportions, as a picture does.
+constexpr std::string_view kVideoStyle =
+    "<style>\n"
+    "figure video{display:block;margin:0 auto;max-width:100%;height:auto;"
+    "max-height:calc(100vh - 56px);background:#000}\n"
+    "</style>\n";
+
 constexpr std::string_view kStyle =
     "<style>\n"
     "body{margin:0;background:#111;color:#eee;font:16px/1.4 system-ui,sans-serif;"
@@ -133,12 +159,17 @@ struct Neighbours {
   std::size_t count = 0;
 };
 
-// Pictures only, and only those with a view page, are turned through.
+bool IsShown(const PageEntry& entry) {
+  return entry.kind == EntryKind::ImageEntry || entry.kind == EntryKind::VideoEntry;
+}
+
+// Pictures and videos only, and only those with a view page, are turned
+// through.
 Neighbours NeighboursOf(const PageEntries& entries, std::size_t entry) {
   const std::size_t view = IndexOf(RenditionKind::kViewPage);
   Neighbours around;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (entries[i].kind != EntryKind::ImageEntry) continue;
+    if (!IsShown(entries[i])) continue;
     ++around.count;
     if (i == entry) around.place = around.count;
     if (entries[i].renditions[view].empty()) continue;
@@ -161,7 +192,7 @@ void WriteLink(PageStream& out, const PageEntries& entries, std::optional<std::s
   out.Write("\" href=\"");
   WriteFromFolder(out, entry.renditions[IndexOf(RenditionKind::kViewPage)], entry, folder);
   out.Write("\"");
-  if (rel == "next" && entry.note.width > 0) {
+  if (rel == "next" && entry.kind == EntryKind::ImageEntry && entry.note.width > 0) {
     out.Write(" data-srcset=\"");
     WriteSrcset(out, SourcesOf(entry), entry, folder);
     out.Write("\" data-sizes=\"");
@@ -194,6 +225,7 @@ void WriteHead(PageStream& out, const PageRequest& request, const PageEntries& e
     out.Write("\">\n");
   }
   out.Write(kStyle);
+  if (picture.kind == EntryKind::VideoEntry) out.Write(kVideoStyle);
   out.Write("</head>\n");
 }
 
@@ -248,6 +280,83 @@ void WriteFigure(PageStream& out, const PageEntry& picture, std::string_view fol
   out.Write("</p>\n</figcaption>\n</figure>\n</main>\n");
 }
 
+// What a source of the original video is, where its container tells;
+// nothing where browsers decide by its bytes.
+std::string_view SourceType(std::string_view name) {
+  const VideoFormat* format = VideoFormatOf(name);
+  if (format == nullptr || !format->browsers_may_play) return {};
+  return format->label == "WebM" ? "video/webm" : "video/mp4";
+}
+
+// The caption, or the name; the name, date and length under it; and the
+// links to the original.
+void WriteVideoCaption(PageStream& out, const PageEntry& video) {
+  const PictureNote& note = video.note;
+  out.Write("<figcaption>\n<h1>");
+  WriteShown(out, note.caption.empty() ? video.name : std::string_view(note.caption));
+  out.Write("</h1>\n");
+  const std::string duration = DurationText(note.duration_ms);
+  if (!note.caption.empty() || !note.date_taken.empty() || !duration.empty()) {
+    out.Write("<p class=\"meta\">");
+    const char* between = "";
+    if (!note.caption.empty()) {
+      WriteShown(out, video.name);
+      between = " \xC2\xB7 ";
+    }
+    if (!note.date_taken.empty()) {
+      out.Write(between);
+      out.Write("<time datetime=\"");
+      WriteShown(out, note.date_taken);
+      out.Write("\">");
+      WriteShown(out, ShownDate(note.date_taken));
+      out.Write("</time>");
+      between = " \xC2\xB7 ";
+    }
+    if (!duration.empty()) {
+      out.Write(between);
+      out.Write(duration);
+    }
+    out.Write("</p>\n");
+  }
+  out.Write("<p class=\"links\"><a href=\"../");
+  out.WriteStrictAddress(video.name);
+  out.Write("\" download>Download the original</a></p>\n</figcaption>\n");
+}
+
+// The browser's own player: it fetches nothing until asked to play, and
+// plays the video itself where browsers do, else its web copy. Where a
+// copy was needed and could not be made, the video itself is offered
+// anyway: some browsers play it.
+void WriteVideoFigure(PageStream& out, const PageEntry& video, std::string_view folder) {
+  const PictureNote& note = video.note;
+  out.Write("<main>\n<figure>\n<video controls preload=\"none\"");
+  if (const std::string& poster = video.renditions[IndexOf(RenditionKind::kScreen)];
+      !poster.empty()) {
+    out.Write(" poster=\"");
+    WriteFromFolder(out, poster, video, folder);
+    out.Write("\"");
+  }
+  if (note.width > 0 && note.height > 0)
+    out.Write(" width=\"" + std::to_string(note.width) + "\" height=\"" +
+              std::to_string(note.height) + "\"");
+  out.Write(" aria-label=\"");
+  WriteShown(out, note.caption.empty() ? video.name : std::string_view(note.caption));
+  out.Write("\">\n<source src=\"");
+  const std::string& copy = video.renditions[IndexOf(RenditionKind::kWebCopy)];
+  const bool from_copy = note.needs_web_copy && !copy.empty();
+  WriteFromFolder(out, from_copy ? std::string_view(copy) : std::string_view(), video, folder);
+  const std::string_view type = from_copy ? "video/mp4" : SourceType(video.name);
+  out.Write("\"");
+  if (!type.empty()) {
+    out.Write(" type=\"");
+    out.Write(type);
+    out.Write("\"");
+  }
+  out.Write(">\n</video>\n");
+  WriteVideoCaption(out, video);
+  out.Write("</figure>\n</main>\n");
+}
+
 }  // namespace
 
 std::string ViewPageText(const PageRequest& request, const PageEntries& entries, std::size_t entry,
@@ -266,8 +375,13 @@ std::string ViewPageText(const PageRequest& request, const PageEntries& entries,
             "</span>\n");
   WriteLink(out, entries, around.next, "next", "Next \xE2\x80\xBA", folder);
   out.Write("</nav>\n");
-  WriteFigure(out, picture, folder);
-  out.Write(kScript);
+  if (picture.kind == EntryKind::VideoEntry) {
+    WriteVideoFigure(out, picture, folder);
+    out.Write(kVideoScript);
+  } else {
+    WriteFigure(out, picture, folder);
+    out.Write(kScript);
+  }
   out.Write("</body>\n</html>\n");
   out.Flush();
   return text;

@@ -41,6 +41,8 @@ class PosixNewFile final : public NewFile {
 
   Status Append(std::string_view bytes) override { return file_.Append(bytes); }
 
+  int descriptor() const override { return file_.fd(); }
+
   Status Commit() override {
     const Status synced = file_.Sync();
     if (!synced.ok()) return synced;
@@ -235,6 +237,12 @@ Status PosixFolder::CreateFile(const std::string& name, std::unique_ptr<NewFile>
 
 Status PosixFolder::Remove(const std::string& name) {
   if (::unlinkat(fd_, name.c_str(), 0) != 0 && errno != ENOENT)
+    return Status::FromErrno(Status::Op::kRemove, path_ + name, errno);
+  return Status::Ok();
+}
+
+Status PosixFolder::RemoveEmptyFolder(const std::string& name) {
+  if (::unlinkat(fd_, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
     return Status::FromErrno(Status::Op::kRemove, path_ + name, errno);
   return Status::Ok();
 }

@@ -60,6 +60,7 @@ class PosixFolder final : public Folder {
   Status ReadSmallFile(const std::string& name, std::size_t limit, std::string* bytes) override;
   Status CreateFile(const std::string& name, std::unique_ptr<NewFile>* file) override;
   Status Remove(const std::string& name) override;
+  Status RemoveEmptyFolder(const std::string& name) override;
   Status Lock(const LockWait& wait) override;
   void RemoveLeftovers() override;
 

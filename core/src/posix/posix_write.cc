@@ -44,14 +44,14 @@ PosixFileWriter::~PosixFileWriter() {
 
 bool PosixFileWriter::StartUnnamed() {
   assert(fd_ < 0);
-  fd_ = ::openat(folder_fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode_);
+  fd_ = ::openat(folder_fd_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode_);
   return fd_ >= 0;
 }
 
 Status PosixFileWriter::StartNamed() {
   assert(fd_ < 0);
   return TakeHiddenName(Status::Op::kCreate, [this](const std::string& hidden) {
-    fd_ = ::openat(folder_fd_, hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+    fd_ = ::openat(folder_fd_, hidden.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                    mode_);
     return fd_ >= 0 ? 0 : errno;
   });

@@ -55,7 +55,8 @@ class PosixFileWriter {
   // follow a replaced file. On failure its name keeps what it had.
   Status Replace();
 
-  // The open file, from a start until Replace().
+  // The open file, read and write (so that another process handed it may
+  // fill it and read back what it wrote), from a start until Replace().
   int fd() const { return fd_; }
   const std::string& shown() const { return shown_; }
 

@@ -73,21 +73,41 @@ std::optional<int> Dimension(std::string_view text) {
 }
 
 // A note's line: a tab (where a file's line has its file), then the
-// picture, its stamp, width, height, date and caption. Older programs read
-// it as a line that names no file, and leave it alone.
+// picture, its stamp, width, height, date and caption; a video's goes on
+// with its length in milliseconds and "1" or "0", whether it needs a web
+// copy. Older programs read it as a line that names no file, and leave it
+// alone; a picture's line is as they wrote it.
 constexpr std::size_t kNoteFields = 7;
+constexpr std::size_t kVideoNoteFields = 9;
+
+std::optional<std::int64_t> Duration(std::string_view text) {
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+  return value;
+}
+
+bool IsVideoNote(const PictureNote& note) { return note.duration_ms != 0 || note.needs_web_copy; }
 
 bool ParseNote(std::string_view line, RecordedNotes* notes) {
   const std::vector<std::string_view> fields = Fields(line);
-  if (fields.size() != kNoteFields || !fields[0].empty()) return false;
+  if ((fields.size() != kNoteFields && fields.size() != kVideoNoteFields) || !fields[0].empty())
+    return false;
   const std::optional<int> width = Dimension(fields[3]);
   const std::optional<int> height = Dimension(fields[4]);
   std::string picture = UnescapeField(fields[1]);
   if (!width || !height || picture.empty()) return false;
+  PictureNote note{*width, *height, UnescapeField(fields[6]), UnescapeField(fields[5])};
+  if (fields.size() == kVideoNoteFields) {
+    const std::optional<std::int64_t> duration = Duration(fields[7]);
+    if (!duration || (fields[8] != "0" && fields[8] != "1")) return false;
+    note.duration_ms = *duration;
+    note.needs_web_copy = fields[8] == "1";
+  }
   if (notes != nullptr) {
     RecordedNote& recorded = (*notes)[std::move(picture)];
     recorded.stamp = UnescapeField(fields[2]);
-    recorded.note = {*width, *height, UnescapeField(fields[6]), UnescapeField(fields[5])};
+    recorded.note = std::move(note);
   }
   return true;
 }
@@ -127,7 +147,10 @@ void AppendNote(const std::string& picture, const RecordedNote& recorded, std::s
   const PictureNote& note = recorded.note;
   *text += '\t' + EscapeField(picture) + '\t' + EscapeField(recorded.stamp) + '\t' +
            std::to_string(note.width) + '\t' + std::to_string(note.height) + '\t' +
-           EscapeField(note.date_taken) + '\t' + EscapeField(note.caption) + '\n';
+           EscapeField(note.date_taken) + '\t' + EscapeField(note.caption);
+  if (IsVideoNote(note))
+    *text += '\t' + std::to_string(note.duration_ms) + (note.needs_web_copy ? "\t1" : "\t0");
+  *text += '\n';
 }
 
 }  // namespace
@@ -184,6 +207,8 @@ std::string FittedRecordText(const ThumbnailRecord& record, const RecordedNotes&
     if (!dropped[index++]) AppendNote(picture, recorded, &text);
   return text;
 }
+
+std::string PageFileStamp(const FileStamp& page) { return ThumbnailStamp("page", page); }
 
 std::string NoteStamp(const FileStamp& picture) { return ThumbnailStamp("n1", picture); }
 

@@ -63,6 +63,16 @@ std::string FittedRecordText(const ThumbnailRecord& record, const RecordedNotes&
                              const std::function<RecordWorth(const std::string& file)>& worth,
                              std::size_t* left_out);
 
+// The record's line for the album's page itself: a note under a name no
+// picture has (no bare name holds a '/'), whose stamp (PageFileStamp) is
+// that of the page as the program last wrote it, so that only that file is
+// ever removed as the program's. Older programs take it for the note of a
+// picture that is gone, and drop it.
+inline constexpr char kPageNoteName[] = "/";
+
+// The stamp of the page file as `page` tells.
+std::string PageFileStamp(const FileStamp& page);
+
 // The stamp of a note read from the picture as `picture` tells.
 std::string NoteStamp(const FileStamp& picture);
 

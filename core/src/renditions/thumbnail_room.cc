@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -87,10 +88,21 @@ class ThumbnailRoom::Impl {
 
   bool Prepare(const PageRequest& page, PageEntries& entries);
   void RemoveStale();
+  void RecordPage(const FileStamp& stamp);
+  bool IsRecordedPage(const FileStamp& stamp) const {
+    return !page_stamp_.empty() && page_stamp_ == PageFileStamp(stamp);
+  }
+  bool RemoveAll();
   const RenditionCounts& counts() const { return counts_; }
   bool busy() const { return busy_; }
 
  private:
+  // Whether the entry gets renditions: a picture, or a video of the photo
+  // album.
+  bool Shown(const PageEntry& entry) const {
+    return entry.kind == EntryKind::ImageEntry ||
+           (entry.kind == EntryKind::VideoEntry && photo_album_);
+  }
   // Whether Prepare() should go on once OpenFolder() failed.
   bool GoesOn() const { return !stopped_ && !busy_; }
   bool OpenFolder(bool make);
@@ -107,6 +119,8 @@ class ThumbnailRoom::Impl {
   void Use(const std::vector<ThumbnailStep>& steps, PageEntries& entries);
   bool MakeAll(const std::vector<const ThumbnailStep*>& steps, PageEntries& entries);
   void MakeOne(const PageEntries& entries, Task& task);
+  void MakeWebCopy(const PageEntry& entry, const ThumbnailStep& step,
+                   std::unique_ptr<InputFile>& video, Outcome& outcome);
   void Record(const ThumbnailStep& step, const Outcome& outcome, PageEntries& entries);
   void WriteViewPages(const PageRequest& page, PageEntries& entries);
   Status SaveRecord();
@@ -126,6 +140,7 @@ class ThumbnailRoom::Impl {
   std::unique_ptr<Folder> folder_;  // Open, and locked, while it is used.
   ThumbnailRecord record_;
   RecordedNotes notes_;                  // What was read of the pictures.
+  std::string page_stamp_;               // The page as the program last wrote it.
   std::vector<PathInfo> pictures_info_;  // By entry: what each picture's name leads to.
   std::vector<Status> picture_looks_;    // By entry: why it leads to no file, if so.
   std::set<std::string_view> refused_;   // Pictures whose header was refused: no renditions.
@@ -134,6 +149,7 @@ class ThumbnailRoom::Impl {
   std::set<std::string> claimed_;  // Files this run claimed to make.
   bool stopped_ = false;         // Asked to stop while waiting for the folder.
   bool busy_ = false;            // Another run kept the folder past the wait.
+  bool photo_album_ = false;     // The page being prepared is a photo album.
   RenditionCounts counts_;
 };
 
@@ -176,6 +192,7 @@ bool ThumbnailRoom::Impl::OpenFolder(bool make) {
 void ThumbnailRoom::Impl::ReadRecord() {
   record_.clear();
   notes_.clear();
+  page_stamp_.clear();
   std::string bytes;
   const Status read = folder_->ReadSmallFile(kRecordName, kRecordLimit, &bytes);
   if (!read.ok()) {
@@ -185,6 +202,10 @@ void ThumbnailRoom::Impl::ReadRecord() {
   }
   std::size_t ignored = 0;
   record_ = ParseThumbnailRecord(bytes, &ignored, &notes_);
+  if (const auto page = notes_.find(kPageNoteName); page != notes_.end()) {
+    page_stamp_ = page->second.stamp;
+    notes_.erase(page);
+  }
   if (ignored > 0) {
     RenditionNotice notice = NoticeOf(RenditionNotice::Kind::kRecordEntries, {});
     notice.file = folder_path_ + kRecordName;
@@ -200,8 +221,7 @@ std::vector<ThumbnailStep> ThumbnailRoom::Impl::Plan(const PageRequest& page,
   std::vector<PictureFacts> files;
   looks_.clear();
   for (std::size_t entry = 0; entry < entries.size(); ++entry) {
-    if (entries[entry].kind != EntryKind::ImageEntry || refused_.count(entries[entry].name) != 0)
-      continue;
+    if (!Shown(entries[entry]) || refused_.count(entries[entry].name) != 0) continue;
     const std::string name(entries[entry].name);
     for (const RenditionKindRow& row : RenditionKinds()) {
       // The program writes view pages itself, once the pictures' are made.
@@ -300,7 +320,7 @@ void ThumbnailRoom::Impl::LookAtPictures(const PageEntries& entries) {
   pictures_info_.assign(entries.size(), PathInfo());
   picture_looks_.assign(entries.size(), Status::Ok());
   for (std::size_t entry = 0; entry < entries.size(); ++entry) {
-    if (entries[entry].kind != EntryKind::ImageEntry) continue;
+    if (!Shown(entries[entry])) continue;
     const std::string path = pictures_ + std::string(entries[entry].name);
     PathInfo& picture = pictures_info_[entry];
     const Status looked = fs_.LookThrough(path, &picture);
@@ -316,7 +336,7 @@ void ThumbnailRoom::Impl::LookAtPictures(const PageEntries& entries) {
 bool ThumbnailRoom::Impl::Note(PageEntries& entries) {
   std::vector<std::size_t> unread;
   for (std::size_t entry = 0; entry < entries.size(); ++entry) {
-    if (entries[entry].kind != EntryKind::ImageEntry) continue;
+    if (!Shown(entries[entry])) continue;
     if (pictures_info_[entry].kind != FileKind::kFile) continue;
     const auto recorded = notes_.find(std::string(entries[entry].name));
     if (recorded != notes_.end() &&
@@ -329,7 +349,7 @@ bool ThumbnailRoom::Impl::Note(PageEntries& entries) {
   // Notes of pictures the page no longer shows go with the next save.
   std::set<std::string_view> shown;
   for (const PageEntry& entry : entries)
-    if (entry.kind == EntryKind::ImageEntry) shown.insert(entry.name);
+    if (Shown(entry)) shown.insert(entry.name);
   std::erase_if(notes_, [&shown](const auto& note) { return shown.count(note.first) == 0; });
   if (unread.empty() || Maker() == nullptr) return true;
   if (!folder_) {
@@ -389,6 +409,7 @@ bool ThumbnailRoom::Impl::Prepare(const PageRequest& page, PageEntries& entries)
     entry.note = PictureNote();
   }
   refused_.clear();
+  photo_album_ = page.PhotoAlbum;
   if (!OpenFolder(false)) return GoesOn();
   LookAtPictures(entries);
   if (page.PhotoAlbum && !Note(entries)) return false;
@@ -430,9 +451,12 @@ bool ThumbnailRoom::Impl::Prepare(const PageRequest& page, PageEntries& entries)
   return true;
 }
 
-// Opens the picture once and makes all of its renditions from that reading.
+// Opens the picture once and makes all of its renditions from that reading;
+// a video's poster is made so, and its web copy then from a reading of its own.
 void ThumbnailRoom::Impl::MakeOne(const PageEntries& entries, Task& task) {
-  const std::string name(entries[task.steps.front()->entry].name);
+  const PageEntry& entry = entries[task.steps.front()->entry];
+  const std::string name(entry.name);
+  const bool video = entry.kind == EntryKind::VideoEntry;
   const auto fail = [&](RenditionNotice::Kind kind, const Status& status,
                         const PictureProblem* problem) {
     for (std::size_t i = 0; i < task.steps.size(); ++i) {
@@ -444,29 +468,78 @@ void ThumbnailRoom::Impl::MakeOne(const PageEntries& entries, Task& task) {
   std::unique_ptr<InputFile> picture;
   Status status = fs_.OpenForReading(pictures_ + name, &picture);
   if (!status.ok()) return fail(RenditionNotice::Kind::kNoPicture, status, nullptr);
-  std::vector<ThumbnailStyle> styles;
-  for (const ThumbnailStep* step : task.steps) styles.push_back(StyleOf(*step));
-  std::vector<std::string> bytes;
-  PictureProblem problem;
-  const bool made = styles.size() == 1
-                        ? maker_->Make(*picture, styles[0], &bytes.emplace_back(), &problem)
-                        : maker_->MakeSeveral(*picture, styles, &bytes, &problem);
-  if (!made) return fail(RenditionNotice::Kind::kCannotDecode, Status::Ok(), &problem);
+  std::vector<std::size_t> shaped;  // The steps the image library makes from pixels.
+  std::optional<std::size_t> web_copy;
   for (std::size_t i = 0; i < task.steps.size(); ++i) {
-    const ThumbnailStep& step = *task.steps[i];
-    Outcome& outcome = task.outcomes[i];
-    // The stamp of what was read, should the picture have changed since.
-    outcome.stamp = ThumbnailStamp(styles[i].Recipe(), picture->stamp());
-    std::unique_ptr<NewFile> file;
-    status = folder_->CreateFile(step.file, &file);
-    if (status.ok()) status = file->Append(bytes[i]);
-    if (status.ok()) status = file->Commit();
-    if (!status.ok()) {
-      outcome.notice = NoticeOf(RenditionNotice::Kind::kCannotWrite, name, step, status);
-      continue;
+    if (task.steps[i]->kind == RenditionKind::kWebCopy) {
+      web_copy = i;
+    } else {
+      shaped.push_back(i);
     }
-    outcome.made = true;
   }
+  if (!shaped.empty()) {
+    std::vector<ThumbnailStyle> styles;
+    for (const std::size_t i : shaped) styles.push_back(StyleOf(*task.steps[i]));
+    std::vector<std::string> bytes;
+    PictureProblem problem;
+    // A video's poster comes from its frames, which only MakeSeveral reads.
+    const bool made = styles.size() == 1 && !video
+                          ? maker_->Make(*picture, styles[0], &bytes.emplace_back(), &problem)
+                          : maker_->MakeSeveral(*picture, styles, &bytes, &problem);
+    if (!made) return fail(RenditionNotice::Kind::kCannotDecode, Status::Ok(), &problem);
+    for (std::size_t s = 0; s < shaped.size(); ++s) {
+      const ThumbnailStep& step = *task.steps[shaped[s]];
+      Outcome& outcome = task.outcomes[shaped[s]];
+      // The stamp of what was read, should the picture have changed since.
+      outcome.stamp = ThumbnailStamp(styles[s].Recipe(), picture->stamp());
+      std::unique_ptr<NewFile> file;
+      status = folder_->CreateFile(step.file, &file);
+      if (status.ok()) status = file->Append(bytes[s]);
+      if (status.ok()) status = file->Commit();
+      if (!status.ok()) {
+        outcome.notice = NoticeOf(RenditionNotice::Kind::kCannotWrite, name, step, status);
+        continue;
+      }
+      outcome.made = true;
+    }
+  }
+  if (web_copy) MakeWebCopy(entry, *task.steps[*web_copy], picture, task.outcomes[*web_copy]);
+}
+
+// The web copy of the video `entry`, written by the maker straight into its
+// new file (by the file's descriptor where it has one), and committed.
+void ThumbnailRoom::Impl::MakeWebCopy(const PageEntry& entry, const ThumbnailStep& step,
+                                      std::unique_ptr<InputFile>& video, Outcome& outcome) {
+  const std::string name(entry.name);
+  // The poster's reading moved the offset: the copy reads from the start.
+  if (video->Seek(0, SEEK_SET) != 0) {
+    std::unique_ptr<InputFile> again;
+    const Status reopened = fs_.OpenForReading(pictures_ + name, &again);
+    if (!reopened.ok()) {
+      outcome.notice = NoticeOf(RenditionNotice::Kind::kNoPicture, name, step, reopened);
+      return;
+    }
+    video = std::move(again);
+  }
+  std::unique_ptr<NewFile> copy;
+  Status status = folder_->CreateFile(step.file, &copy);
+  if (!status.ok()) {
+    outcome.notice = NoticeOf(RenditionNotice::Kind::kCannotWrite, name, step, status);
+    return;
+  }
+  PictureProblem problem;
+  if (!maker_->MakeWebCopy(*video, entry.note, *copy, &problem)) {
+    outcome.notice = NoticeOf(RenditionNotice::Kind::kCannotDecode, name, step);
+    outcome.notice.problem = std::move(problem);
+    return;
+  }
+  outcome.stamp = ThumbnailStamp(StyleOf(step).Recipe(), video->stamp());
+  status = copy->Commit();
+  if (!status.ok()) {
+    outcome.notice = NoticeOf(RenditionNotice::Kind::kCannotWrite, name, step, status);
+    return;
+  }
+  outcome.made = true;
 }
 
 void ThumbnailRoom::Impl::Record(const ThumbnailStep& step, const Outcome& outcome,
@@ -558,8 +631,8 @@ void ThumbnailRoom::Impl::WriteViewPages(const PageRequest& page, PageEntries& e
   std::set<std::string> files;
   for (std::size_t entry = 0; entry < entries.size(); ++entry) {
     // A picture that got no thumbnail could not be decoded: its cell
-    // offers the file itself.
-    if (entries[entry].kind != EntryKind::ImageEntry ||
+    // offers the file itself; so does a video's.
+    if (!Shown(entries[entry]) ||
         entries[entry].renditions[IndexOf(RenditionKind::kThumbnail)].empty())
       continue;
     std::string file = RenditionFileName(entries[entry].name, kViewPageSuffix);
@@ -640,7 +713,9 @@ Status ThumbnailRoom::Impl::SaveRecord() {
     return RecordWorth::kLittle;
   };
   std::size_t left_out = 0;
+  if (!page_stamp_.empty()) notes_[kPageNoteName] = {page_stamp_, {}};
   const std::string text = FittedRecordText(record_, notes_, kRecordLimit, worth, &left_out);
+  notes_.erase(kPageNoteName);
   std::unique_ptr<NewFile> file;
   Status status = folder_->CreateFile(kRecordName, &file);
   if (status.ok()) status = file->Append(text);
@@ -675,6 +750,49 @@ void ThumbnailRoom::Impl::RemoveStale() {
   folder_.reset();
 }
 
+// A page that shows no picture has no folder of renditions yet: it gets one,
+// to hold the record that names the page.
+void ThumbnailRoom::Impl::RecordPage(const FileStamp& stamp) {
+  if (!folder_ && (busy_ || stopped_ || !OpenFolder(true))) return;
+  const std::string text = PageFileStamp(stamp);
+  if (text == page_stamp_) return;
+  page_stamp_ = text;
+  if (const Status saved = SaveRecord(); !saved.ok())
+    reporter_.Notice(NoticeOf(RenditionNotice::Kind::kCannotRecord, {}, saved));
+}
+
+bool ThumbnailRoom::Impl::RemoveAll() {
+  if (!folder_) return !busy_ && !stopped_;
+  named_.clear();
+  page_stamp_.clear();
+  bool left = false;
+  for (auto it = record_.begin(); it != record_.end();) {
+    PathInfo there;
+    const bool made = folder_->Look(it->first, &there).ok() && there.kind != FileKind::kMissing;
+    if (const Status status = folder_->Remove(it->first); !status.ok()) {
+      reporter_.Notice(NoticeOf(RenditionNotice::Kind::kCannotRemove, {}, status));
+      left = true;
+      ++it;
+      continue;
+    }
+    if (made) ++counts_[RenditionKindOf(it->first)].removed;
+    it = record_.erase(it);
+  }
+  if (left) {
+    if (const Status saved = SaveRecord(); !saved.ok())
+      reporter_.Notice(NoticeOf(RenditionNotice::Kind::kCannotRecord, {}, saved));
+  } else {
+    for (const char* own : {kRecordName, kLockName}) {
+      if (const Status status = folder_->Remove(own); !status.ok()) {
+        reporter_.Notice(NoticeOf(RenditionNotice::Kind::kCannotRemove, {}, status));
+        left = true;
+      }
+    }
+  }
+  folder_.reset();
+  return !left;
+}
+
 ThumbnailRoom::ThumbnailRoom(FileSystem& fs, std::string picture_folder,
                              const std::string& page_path, AlbumReporter& reporter,
                              MakerSource maker, unsigned threads,
@@ -689,6 +807,14 @@ bool ThumbnailRoom::Prepare(const PageRequest& page, PageEntries& entries) {
 }
 
 void ThumbnailRoom::RemoveStale() { impl_->RemoveStale(); }
+
+void ThumbnailRoom::RecordPage(const FileStamp& stamp) { impl_->RecordPage(stamp); }
+
+bool ThumbnailRoom::IsRecordedPage(const FileStamp& stamp) const {
+  return impl_->IsRecordedPage(stamp);
+}
+
+bool ThumbnailRoom::RemoveAll() { return impl_->RemoveAll(); }
 
 bool ThumbnailRoom::busy() const { return impl_->busy(); }
 

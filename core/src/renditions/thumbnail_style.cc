@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "lumenfold/thumbnail_maker.h"
+
 namespace lumenfold {
 namespace {
 
@@ -17,7 +19,9 @@ double Channel(std::string_view hex) {
 std::string ThumbnailStyle::Recipe() const {
   char text[96];
   // A transparent letterbox does not depend on the page's colour.
-  if (!boxed && quality > 0) {
+  if (suffix == kWebCopySuffix) {
+    std::snprintf(text, sizeof text, "v1 web %d mp4", width);
+  } else if (!boxed && quality > 0) {
     std::snprintf(text, sizeof text, "v1 view %dx%d jpeg q%d", width, height, quality);
   } else if (!boxed) {
     std::snprintf(text, sizeof text, "v1 view %dx%d jpeg", width, height);
@@ -87,6 +91,10 @@ ThumbnailStyle LargeScreenStyleFor(const PageRequest& page) {
   ThumbnailStyle style = CopyStyle(page, kLargeScreenSide, kLargeScreenSuffix);
   style.quality = kScreenQuality;
   return style;
+}
+
+ThumbnailStyle WebCopyStyleFor(const PageRequest& page) {
+  return CopyStyle(page, kWebCopyLongSide, kWebCopySuffix);
 }
 
 }  // namespace lumenfold

@@ -63,12 +63,19 @@ EntryKind ClassifyEntry(std::string_view name, std::string_view output_name) {
   return EntryKind::DownloadEntry;
 }
 
-// Photos are the names the photo scan lists, so that whatever it lists the
-// page shows as a picture, and nothing else.
+// Photos and videos are the names the photo scan lists, so that whatever
+// it lists the page shows as a picture or a video, and nothing else.
 EntryKind ClassifyEntry(std::string_view name, std::string_view output_name, PictureSet pictures) {
   const EntryKind kind = ClassifyEntry(name, output_name);
   if (pictures == PictureSet::kJpegGif || kind != EntryKind::DownloadEntry) return kind;
-  return MatchesOneOf(name, kPhotoPatterns) ? EntryKind::ImageEntry : kind;
+  if (MatchesOneOf(name, kPhotoPatterns)) return EntryKind::ImageEntry;
+  return VideoFormatOf(name) != nullptr ? EntryKind::VideoEntry : kind;
+}
+
+const VideoFormat* VideoFormatOf(std::string_view name) {
+  for (const VideoFormat& format : kVideoFormats)
+    if (MatchesOneOf(name, format.patterns)) return &format;
+  return nullptr;
 }
 
 bool BrowsersDisplay(std::string_view name) {

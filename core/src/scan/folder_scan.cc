@@ -26,6 +26,12 @@ void CountLeftOut(std::string_view name, PhotosLeftOut& left_out) {
       return;
     }
   }
+  for (std::size_t i = 0; i < kVideoFormats.size(); ++i) {
+    if (MatchesOneOf(name, kVideoFormats[i].patterns)) {
+      ++left_out.videos_by_format[i];
+      return;
+    }
+  }
 }
 
 bool IsHidden(std::string_view name) { return name.empty() || name.front() == '.'; }
@@ -56,7 +62,11 @@ SubfolderListing ListSubfolder(const std::string& path, FileSystem& fs) {
 }  // namespace
 
 std::int64_t PhotosLeftOut::Total() const {
-  return std::accumulate(by_format.begin(), by_format.end(), std::int64_t{0});
+  return std::accumulate(by_format.begin(), by_format.end(), std::int64_t{0}) + Videos();
+}
+
+std::int64_t PhotosLeftOut::Videos() const {
+  return std::accumulate(videos_by_format.begin(), videos_by_format.end(), std::int64_t{0});
 }
 
 // One pass over the folder tests each name against every pattern of the
@@ -71,6 +81,7 @@ ScanResult ScanFolder(const std::string& folder, const ScanFilterRow& row, FileS
   ScanResult result;
   const bool count_left_out = count == ScanCount::kPhotosLeftOut;
   const auto take = [&](std::string_view name, FileKind kind) {
+    if (kind == FileKind::kDirectory && !IsHidden(name)) result.folders.emplace_back(name);
     if (kind != FileKind::kFile || IsHidden(name)) return;
     bool listed = false;
     for (std::string_view pattern : row.patterns) {
@@ -85,6 +96,7 @@ ScanResult ScanFolder(const std::string& folder, const ScanFilterRow& row, FileS
   if (!result.status.ok()) {
     result.names.clear();
     result.left_out = {};
+    result.folders.clear();
   }
   SortNaturally(result.names);
   result.file_count =

@@ -13,7 +13,22 @@ constexpr int kScanFilterCount = 4;
 // The pictures' patterns come from the format table, so that the scan
 // lists exactly what the page then shows as pictures.
 constexpr auto kJpegGif = PatternsShownOn<PictureSet::kJpegGif>();
-constexpr auto kPhotos = PatternsShownOn<PictureSet::kPhotos>();
+constexpr auto kPhotoPictures = PatternsShownOn<PictureSet::kPhotos>();
+
+// The photo album's pictures, then its videos, in the tables' order.
+constexpr auto kPhotos = [] {
+  constexpr std::size_t videos = [] {
+    std::size_t n = 0;
+    for (const VideoFormat& format : kVideoFormats) n += format.patterns.size();
+    return n;
+  }();
+  std::array<std::string_view, kPhotoPictures.size() + videos> patterns{};
+  std::size_t at = 0;
+  for (const std::string_view pattern : kPhotoPictures) patterns[at++] = pattern;
+  for (const VideoFormat& format : kVideoFormats)
+    for (const std::string_view pattern : format.patterns) patterns[at++] = pattern;
+  return patterns;
+}();
 constexpr std::array<std::string_view, 1> kAll = {"*.*"};
 
 constexpr std::array<ScanFilterRow, kScanFilterCount> kRows = {{
