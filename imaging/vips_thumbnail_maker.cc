@@ -749,7 +749,7 @@ ThumbnailMaker* StartImageLibrary(const char* program, std::string* reason) {
   mallopt(M_ARENA_MAX, 2);
   // FFmpeg's words on a damaged video would print beside ours, as
   // libvips' would.
-  av_log_set_level(AV_LOG_ERROR);
+  av_log_set_level(AV_LOG_QUIET);
   vips_concurrency_set(1);
   vips_cache_set_max(0);
   // Loaders for formats no page shows are code no picture should reach.
