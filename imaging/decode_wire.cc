@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <span>
 
 #include "lumenfold/caption_text.h"
 #include "lumenfold/picture_formats.h"
@@ -38,7 +39,9 @@ bool DateShaped(std::string_view date) {
 bool FormatNamed(std::string_view name) {
   return name.empty() ||
          std::any_of(kPictureFormats.begin(), kPictureFormats.end(),
-                     [name](const PictureFormat& format) { return format.label == name; });
+                     [name](const PictureFormat& format) { return format.label == name; }) ||
+         std::any_of(kVideoFormats.begin(), kVideoFormats.end(),
+                     [name](const VideoFormat& format) { return format.label == name; });
 }
 
 // Waits until `socket` can be read, up to the deadline.
@@ -57,38 +60,41 @@ Received Wait(int socket, std::int64_t deadline_ms) {
   }
 }
 
-// Reads exactly `size` bytes; the first read may take a descriptor.
-Received ReadAll(int socket, std::int64_t deadline_ms, char* buffer, std::size_t size, int* fd) {
+// Reads exactly `size` bytes; the first read may take descriptors, kept
+// in `fds` in their order while there is room.
+Received ReadAll(int socket, std::int64_t deadline_ms, char* buffer, std::size_t size,
+                 std::span<int* const> fds) {
   std::size_t done = 0;
   while (done < size) {
     if (const Received ready = Wait(socket, deadline_ms); ready != Received::kFrame) return ready;
     iovec part{buffer + done, size - done};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+    alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))];
     msghdr message{};
     message.msg_iov = &part;
     message.msg_iovlen = 1;
-    if (fd != nullptr) {
+    if (!fds.empty()) {
       message.msg_control = control;
       message.msg_controllen = sizeof control;
     }
     const ssize_t got = ::recvmsg(socket, &message, MSG_CMSG_CLOEXEC);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (got <= 0) return Received::kEnd;
-    if (fd != nullptr) {
+    if (!fds.empty()) {
+      std::size_t kept = 0;
       for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
         if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
         const std::size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
         for (std::size_t i = 0; i < count; ++i) {
           int passed = -1;
           std::memcpy(&passed, CMSG_DATA(c) + i * sizeof(int), sizeof passed);
-          if (*fd < 0) {
-            *fd = passed;
+          if (kept < fds.size()) {
+            *fds[kept++] = passed;
           } else {
             ::close(passed);
           }
         }
       }
-      fd = nullptr;  // Only beside the first byte.
+      fds = {};  // Only beside the first byte.
     }
     done += static_cast<std::size_t>(got);
   }
@@ -221,6 +227,8 @@ void WriteAnswer(Writer& out, const Answer& answer) {
   out.U32(static_cast<std::uint32_t>(answer.note.height));
   out.Text(answer.note.caption);
   out.Text(answer.note.date_taken);
+  out.U64(static_cast<std::uint64_t>(answer.note.duration_ms));
+  out.U8(answer.note.needs_web_copy ? 1 : 0);
   out.U32(static_cast<std::uint32_t>(answer.files.size()));
   for (const std::string& file : answer.files) out.Text(file);
 }
@@ -231,6 +239,8 @@ bool ReadAnswer(Reader& in, std::size_t files, Answer* answer) {
   std::uint32_t width = 0;
   std::uint32_t height = 0;
   std::uint32_t count = 0;
+  std::uint64_t duration = 0;
+  std::uint8_t needs_copy = 0;
   if (!in.U8(&ok) || ok > 1 || !in.U8(&kind) ||
       kind > static_cast<std::uint8_t>(PictureProblem::Kind::kBrokenAnswer))
     return false;
@@ -241,10 +251,13 @@ bool ReadAnswer(Reader& in, std::size_t files, Answer* answer) {
       !in.U64(&answer->problem.height) || !in.U32(&width) || !in.U32(&height) || width > 1u << 24 ||
       height > 1u << 24 || !in.Text(&answer->note.caption, kCaptionMaxBytes) ||
       !in.Text(&answer->note.date_taken, 32) || !DateShaped(answer->note.date_taken) ||
+      !in.U64(&duration) || duration > kLongestVideoMs || !in.U8(&needs_copy) || needs_copy > 1 ||
       !in.U32(&count) || count != (answer->ok ? files : 0))
     return false;
   answer->note.width = static_cast<int>(width);
   answer->note.height = static_cast<int>(height);
+  answer->note.duration_ms = static_cast<std::int64_t>(duration);
+  answer->note.needs_web_copy = needs_copy == 1;
   // The page shows these as they are: clean, as the maker made them.
   answer->problem.detail = CleanCaption(answer->problem.detail);
   answer->note.caption = CleanCaption(answer->note.caption);
@@ -254,22 +267,24 @@ bool ReadAnswer(Reader& in, std::size_t files, Answer* answer) {
   return in.AtEnd();
 }
 
-bool SendFrame(int socket, const std::string& frame, int fd) {
+bool SendFrame(int socket, const std::string& frame, int fd, int other) {
+  const int passed[2] = {fd, other};
+  const std::size_t count = fd < 0 ? 0 : other < 0 ? 1 : 2;
   std::size_t done = 0;
   while (done < frame.size()) {
     iovec part{const_cast<char*>(frame.data()) + done, frame.size() - done};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))] = {};
     msghdr message{};
     message.msg_iov = &part;
     message.msg_iovlen = 1;
-    if (fd >= 0 && done == 0) {
+    if (count > 0 && done == 0) {
       message.msg_control = control;
-      message.msg_controllen = sizeof control;
+      message.msg_controllen = CMSG_SPACE(count * sizeof(int));
       cmsghdr* c = CMSG_FIRSTHDR(&message);
       c->cmsg_level = SOL_SOCKET;
       c->cmsg_type = SCM_RIGHTS;
-      c->cmsg_len = CMSG_LEN(sizeof(int));
-      std::memcpy(CMSG_DATA(c), &fd, sizeof fd);
+      c->cmsg_len = CMSG_LEN(count * sizeof(int));
+      std::memcpy(CMSG_DATA(c), passed, count * sizeof(int));
     }
     const ssize_t sent = ::sendmsg(socket, &message, MSG_NOSIGNAL);
     if (sent < 0 && errno == EINTR) continue;
@@ -280,10 +295,17 @@ bool SendFrame(int socket, const std::string& frame, int fd) {
 }
 
 Received ReceiveFrame(int socket, std::int64_t deadline_ms, Kind* kind, std::string* fields,
-                      int* fd) {
-  if (fd != nullptr) *fd = -1;
+                      int* fd, int* other) {
+  int* wanted[2] = {fd, other};
+  std::size_t count = 0;
+  for (int* slot : wanted) {
+    if (slot == nullptr) break;
+    *slot = -1;
+    ++count;
+  }
   char header[kHeader];
-  if (const Received got = ReadAll(socket, deadline_ms, header, kHeader, fd);
+  if (const Received got =
+          ReadAll(socket, deadline_ms, header, kHeader, std::span<int* const>(wanted, count));
       got != Received::kFrame)
     return got;
   std::uint32_t length = 0;
@@ -292,7 +314,7 @@ Received ReceiveFrame(int socket, std::int64_t deadline_ms, Kind* kind, std::str
   if (length > kLargestFrame) return Received::kBroken;
   *kind = static_cast<Kind>(header[4]);
   fields->resize(length);
-  return ReadAll(socket, deadline_ms, fields->data(), length, nullptr);
+  return ReadAll(socket, deadline_ms, fields->data(), length, {});
 }
 
 }  // namespace lumenfold::thumbs::wire

@@ -22,6 +22,7 @@ enum class Kind : std::uint8_t {
   kInspect = 1,  // reads; with the picture.
   kMake = 2,     // styles; with the picture.
   kGo = 3,       // The memory asked for is the worker's.
+  kWebCopy = 4,  // With the video, and beside it the copy's descriptor.
   // From the worker.
   kReady = 10,        // Started: the address space it holds (u64).
   kNeedMemory = 11,   // Bytes that decoding the picture will take (u64).
@@ -33,6 +34,10 @@ enum class Kind : std::uint8_t {
 // is a few megabytes, and what a worker sends counts against the run's
 // memory.
 inline constexpr std::uint32_t kLargestFrame = 64u << 20;
+
+// The longest video a worker may tell of: a day, far beyond any camera's
+// clip, and a bound on the time its web copy is given.
+inline constexpr std::uint64_t kLongestVideoMs = 24ull * 3600 * 1000;
 
 class Writer {
  public:
@@ -80,17 +85,17 @@ void WriteAnswer(Writer& out, const Answer& answer);
 // when it succeeded.
 bool ReadAnswer(Reader& in, std::size_t files, Answer* answer);
 
-// Sends the whole frame, with `fd` beside it unless it is -1. False when
-// the peer is gone.
-bool SendFrame(int socket, const std::string& frame, int fd = -1);
+// Sends the whole frame, with `fd` (then `other`) beside it unless it is
+// -1. False when the peer is gone.
+bool SendFrame(int socket, const std::string& frame, int fd = -1, int other = -1);
 
-// Receives one frame's kind and fields, and a descriptor sent with it
-// (-1 if none). Waits at most until `deadline_ms` (CLOCK_MONOTONIC, in
-// milliseconds; -1: no end). kEnd at the end of the stream, kBroken for a
+// Receives one frame's kind and fields, and the descriptors sent with it
+// (-1 if none; any beyond those asked for are closed). Waits at most until `deadline_ms`
+// (CLOCK_MONOTONIC, in milliseconds; -1: no end). kEnd at the end of the stream, kBroken for a
 // frame longer than any, kTimedOut past the deadline.
 enum class Received { kFrame, kEnd, kBroken, kTimedOut };
 Received ReceiveFrame(int socket, std::int64_t deadline_ms, Kind* kind, std::string* fields,
-                      int* fd = nullptr);
+                      int* fd = nullptr, int* other = nullptr);
 
 std::int64_t NowMs();
 

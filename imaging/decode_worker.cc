@@ -3,8 +3,10 @@
 // socket as descriptor 3 and nothing else open but standard error; once
 // libvips and every loader are loaded it confines itself (see
 // worker_sandbox.h), so that a decoder a picture takes over can open no
-// file, socket or process, and write nowhere but to its socket and standard
-// error. The run bounds its memory and time from outside.
+// file, socket or process, and write nowhere but to its socket, standard
+// error and descriptor 4, which holds nothing writable but while it writes
+// a video's web copy. The run bounds its memory and time from outside.
+#include <fcntl.h>
 #include <glib.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -25,6 +27,22 @@ namespace lumenfold::thumbs {
 namespace {
 
 constexpr int kSocket = 3;
+// Where a web copy is written: the copy's descriptor while it is made, else
+// /dev/null read-only, so that no descriptor the worker is given later
+// takes the one number it may write to besides its socket.
+constexpr int kOutput = 4;
+// /dev/null read-only, put back on kOutput once a copy is made.
+constexpr int kNothing = 5;
+
+// The copy the run opened, written at the output number.
+class PassedCopy final : public NewFile {
+ public:
+  Status Append(std::string_view) override {
+    return Status::FromErrno(Status::Op::kWrite, "copy", EBADF);
+  }
+  int descriptor() const override { return kOutput; }
+  Status Commit() override { return Status::Ok(); }
+};
 
 // The picture as the run opened it: read where its descriptor stands.
 class PassedFile final : public InputFile {
@@ -109,6 +127,16 @@ wire::Answer Answer(ThumbnailMaker& maker, wire::Kind kind, wire::Reader& in, In
                               &answer.note, &answer.problem);
     return answer;
   }
+  if (kind == wire::Kind::kWebCopy) {
+    std::uint64_t duration = 0;
+    if (!in.U64(&duration) || !in.AtEnd()) return answer;
+    *sound = true;
+    PictureNote note;
+    note.duration_ms = static_cast<std::int64_t>(duration);
+    PassedCopy copy;
+    answer.ok = maker.MakeWebCopy(picture, note, copy, &answer.problem);
+    return answer;
+  }
   std::uint32_t count = 0;
   if (!in.U32(&count) || count == 0 || count > 16) return answer;
   std::vector<ThumbnailStyle> styles(count);
@@ -152,7 +180,14 @@ int Serve(const char* program) {
       nullptr);
   // What it holds when ready is what each picture's memory adds to.
   const std::uint64_t mappings = Mappings();
-  if (!LoadEverything(&reason) || !Confine(kSocket, &reason)) {
+  for (const int fd : {kOutput, kNothing}) {
+    const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (null < 0 || (null != fd && (::dup3(null, fd, O_CLOEXEC) != fd || ::close(null) != 0))) {
+      std::fprintf(stderr, "%s: cannot open /dev/null: %s\n", program, std::strerror(errno));
+      return 1;
+    }
+  }
+  if (!LoadEverything(&reason) || !Confine(kSocket, kOutput, &reason)) {
     std::fprintf(stderr, "%s: %s\n", program, reason.c_str());
     return 1;
   }
@@ -163,8 +198,14 @@ int Serve(const char* program) {
     wire::Kind kind{};
     std::string fields;
     int fd = -1;
-    if (wire::ReceiveFrame(kSocket, -1, &kind, &fields, &fd) != wire::Received::kFrame) return 0;
-    if (fd < 0 || (kind != wire::Kind::kInspect && kind != wire::Kind::kMake)) return 1;
+    int output = -1;
+    if (wire::ReceiveFrame(kSocket, -1, &kind, &fields, &fd, &output) != wire::Received::kFrame)
+      return 0;
+    const bool copies = kind == wire::Kind::kWebCopy;
+    if (fd < 0 || copies != (output >= 0) ||
+        (kind != wire::Kind::kInspect && kind != wire::Kind::kMake && !copies))
+      return 1;
+    if (copies && (::dup3(output, kOutput, O_CLOEXEC) != kOutput || ::close(output) != 0)) return 1;
     bool sound = false;
     wire::Answer answer;
     {
@@ -172,6 +213,7 @@ int Serve(const char* program) {
       wire::Reader in(fields);
       answer = Answer(*maker, kind, in, picture, &sound);
     }
+    if (copies && ::dup3(kNothing, kOutput, O_CLOEXEC) != kOutput) return 1;
     if (!sound) return 1;
     wire::Writer out(wire::Kind::kAnswer);
     wire::WriteAnswer(out, answer);

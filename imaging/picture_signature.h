@@ -21,6 +21,12 @@ inline constexpr std::size_t kSignatureBytes = 256;
 // brands; JPEG XL is known as a bare codestream and in its container.
 const PictureFormat* SignatureFormat(std::string_view head);
 
+// The row of kVideoFormats whose container `head` begins with, or nothing:
+// an ISO BMFF file by its ftyp brands (those of HEIF and AVIF pictures
+// are pictures', never a video's), a QuickTime movie of the years before
+// ftyp by its first box, WebM and Matroska by their EBML header's DocType.
+const VideoFormat* SignatureVideo(std::string_view head);
+
 }  // namespace lumenfold::thumbs
 
 #endif  // LUMENFOLD_IMAGING_PICTURE_SIGNATURE_H_

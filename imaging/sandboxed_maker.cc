@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
@@ -187,7 +188,7 @@ class SandboxedMaker final : public ThumbnailMaker {
     wire::Writer request(wire::Kind::kInspect);
     request.U8(reads == PictureSet::kPhotos ? 1 : 0);
     wire::Answer answer;
-    if (!Ask(picture, request.Frame(), 0, &answer, problem)) return false;
+    if (!Ask(picture, request.Frame(), 0, &answer, problem, PictureBounds())) return false;
     *note = answer.note;
     return true;
   }
@@ -210,14 +211,87 @@ class SandboxedMaker final : public ThumbnailMaker {
     request.U32(static_cast<std::uint32_t>(styles.size()));
     for (const ThumbnailStyle& style : styles) wire::WriteStyle(request, style);
     wire::Answer answer;
-    if (!Ask(picture, request.Frame(), styles.size(), &answer, problem)) return false;
+    if (!Ask(picture, request.Frame(), styles.size(), &answer, problem, PictureBounds()))
+      return false;
     *bytes = std::move(answer.files);
     return true;
+  }
+
+  // The copy is written by the worker straight into the copy's file (or a
+  // memory file, read back here, for a file system that has no
+  // descriptors). The worker that made it is ended after it, so that no
+  // descriptor of the copy outlives the copy.
+  bool MakeWebCopy(InputFile& video, const PictureNote& note, NewFile& copy,
+                   PictureProblem* problem) override {
+    int memory = -1;
+    int output = copy.descriptor();
+    if (output < 0 && (output = memory = ::memfd_create("copy", MFD_CLOEXEC)) < 0) {
+      problem->kind = PictureProblem::Kind::kCannotDecode;
+      problem->detail = std::string("cannot make its copy: ") + std::strerror(errno);
+      return false;
+    }
+    const std::uint64_t duration = std::min<std::uint64_t>(
+        static_cast<std::uint64_t>(std::max<std::int64_t>(note.duration_ms, 0)),
+        wire::kLongestVideoMs);
+    wire::Writer request(wire::Kind::kWebCopy);
+    request.U64(duration);
+    // Encoding is given time in proportion to the clip's length, on top
+    // of what any picture gets; its file grows no larger than a copy of
+    // that length could. A header may claim any length: no real clip holds
+    // less than a kilobyte a second, so its bytes bound the length counted.
+    std::uint64_t seconds = duration / 1000 + 1;
+    if (const std::uint64_t bytes = video.stamp().size; bytes != 0)
+      seconds = std::min(seconds, bytes / 1000 + 60);
+    Bounds bounds;
+    bounds.cpu_seconds = limits_.cpu_seconds + kCopyCpuPerSecond * static_cast<long>(seconds);
+    bounds.wall_seconds = limits_.wall_seconds + kCopyWallPerSecond * static_cast<long>(seconds);
+    bounds.file_bytes = kCopyFixedBytes + kCopyBytesPerSecond * seconds;
+    bounds.output = output;
+    wire::Answer answer;
+    bool ok = Ask(video, request.Frame(), 0, &answer, problem, bounds);
+    if (ok && memory >= 0) ok = AppendMemoryFile(memory, copy, problem);
+    if (memory >= 0) ::close(memory);
+    return ok;
   }
 
   void EndThread() override {}
 
  private:
+  // What one request may take besides its memory, and where it writes.
+  struct Bounds {
+    long cpu_seconds = 0;
+    long wall_seconds = 0;
+    std::uint64_t file_bytes = 0;  // 0: no file is written.
+    int output = -1;
+  };
+  Bounds PictureBounds() const { return {limits_.cpu_seconds, limits_.wall_seconds, 0, -1}; }
+
+  // A web copy may take, per second of the clip: processor seconds (of
+  // all the encoder's threads together), seconds on the clock, and bytes
+  // (H.264 at CRF 23 takes a fraction of this at 1080p).
+  static constexpr long kCopyCpuPerSecond = 20;
+  static constexpr long kCopyWallPerSecond = 10;
+  static constexpr std::uint64_t kCopyBytesPerSecond = 4ull << 20;
+  static constexpr std::uint64_t kCopyFixedBytes = 16ull << 20;
+
+  static bool AppendMemoryFile(int memory, NewFile& copy, PictureProblem* problem) {
+    char buffer[1 << 16];
+    for (off_t at = 0;;) {
+      const ssize_t got = ::pread(memory, buffer, sizeof buffer, at);
+      if (got < 0 && errno == EINTR) continue;
+      if (got == 0) return true;
+      const Status appended =
+          got < 0 ? Status::FromErrno(Status::Op::kRead, "copy", errno)
+                  : copy.Append(std::string_view(buffer, static_cast<std::size_t>(got)));
+      if (!appended.ok()) {
+        problem->kind = PictureProblem::Kind::kCannotDecode;
+        problem->detail = "cannot keep its copy";
+        return false;
+      }
+      at += got;
+    }
+  }
+
   std::unique_ptr<Worker> Spawn(std::string* reason) {
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
@@ -302,7 +376,7 @@ class SandboxedMaker final : public ThumbnailMaker {
   // Has a worker answer `request` about the picture. False with the
   // problem when the picture got nothing, however the worker failed.
   bool Ask(InputFile& picture, const std::string& request, std::size_t files, wire::Answer* answer,
-           PictureProblem* problem) {
+           PictureProblem* problem, const Bounds& bounds) {
     const auto failed = [problem](const std::string& why) {
       problem->kind = PictureProblem::Kind::kCannotDecode;
       problem->detail = why;
@@ -323,10 +397,10 @@ class SandboxedMaker final : public ThumbnailMaker {
       if (copy >= 0) ::close(copy);
       return failed(reason);
     }
-    const Outcome outcome = Exchange(*worker, request, fd, files, answer);
+    const Outcome outcome = Exchange(*worker, request, fd, files, answer, bounds);
     if (copy >= 0) ::close(copy);
     if (outcome == Outcome::kAnswered) {
-      Give(std::move(worker));
+      if (bounds.output < 0) Give(std::move(worker));
       if (answer->ok) return true;
       *problem = answer->problem;
       return false;
@@ -339,12 +413,12 @@ class SandboxedMaker final : public ThumbnailMaker {
   enum class Outcome { kAnswered, kEnded, kOutOfMemory, kTooLong, kBroken };
 
   Outcome Exchange(Worker& worker, const std::string& request, int fd, std::size_t files,
-                   wire::Answer* answer) {
+                   wire::Answer* answer, const Bounds& bounds) {
     // Each picture gets the processor time it may take from what the
     // worker has used so far, and the address space of a header's look.
     const long used = CpuSecondsUsed(worker.pid);
     if (used >= 0) {
-      worker.cpu_limit = used + limits_.cpu_seconds;
+      worker.cpu_limit = used + bounds.cpu_seconds;
       // SIGXCPU ends it; one that ignores the signal is killed at the
       // deadline.
       Limit(worker.pid, RLIMIT_CPU, static_cast<rlim_t>(worker.cpu_limit));
@@ -353,8 +427,11 @@ class SandboxedMaker final : public ThumbnailMaker {
     // A sanitizer's shadow memory is terabytes of address space.
     Limit(worker.pid, RLIMIT_AS, worker.mappings + kWorkerHeadroom);
 #endif
-    if (!wire::SendFrame(worker.socket, request, fd)) return Outcome::kEnded;
-    std::int64_t deadline = wire::NowMs() + 1000ll * limits_.wall_seconds;
+    // A worker that wrote a copy is not given another request, so the
+    // size its files may grow to is set once.
+    if (bounds.file_bytes != 0) Limit(worker.pid, RLIMIT_FSIZE, bounds.file_bytes);
+    if (!wire::SendFrame(worker.socket, request, fd, bounds.output)) return Outcome::kEnded;
+    std::int64_t deadline = wire::NowMs() + 1000ll * bounds.wall_seconds;
     std::uint64_t granted = 0;
     const auto outcome = [&] {
       for (bool out_of_memory = false;;) {
@@ -369,10 +446,13 @@ class SandboxedMaker final : public ThumbnailMaker {
         switch (kind) {
           case wire::Kind::kNeedMemory: {
             std::uint64_t bytes = 0;
-            if (granted != 0 || !in.U64(&bytes) || !in.AtEnd() || bytes > kDecodeBudget)
-              return Outcome::kBroken;
-            // Waiting for others' pictures is no time of this one's.
+            if (!in.U64(&bytes) || !in.AtEnd() || bytes > kDecodeBudget) return Outcome::kBroken;
+            // Waiting for others' pictures is no time of this one's. A
+            // video asks again once probed: what it held is given back
+            // first, so it never holds two shares.
             const std::int64_t left = deadline - wire::NowMs();
+            gate_.Leave(granted);
+            granted = 0;
             gate_.Enter(bytes);
             granted = bytes;
             deadline = wire::NowMs() + left;

@@ -2,6 +2,8 @@
 // shows, sizes checked from the header before anything is decoded, and the
 // memory of the pictures decoded side by side kept within a budget.
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -14,12 +16,17 @@
 #include <vector>
 #include <vips/vips8>
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 #include "lumenfold/picture_formats.h"
+#include "memory_gate.h"
 #include "picture_metadata.h"
 #include "picture_signature.h"
 #include "structure_check.h"
-#include "memory_gate.h"
 #include "thumbnail_module.h"
+#include "video_clip.h"
 
 namespace lumenfold::thumbs {
 namespace {
@@ -31,11 +38,14 @@ using vips::VImage;
 constexpr std::size_t kMostProfileBytes = 4 << 20;
 
 // "JPEG, GIF, PNG or WebP": the formats an album of `reads` reads, each
-// named once (AVIF, HEIC and HEIF share a loader but not a name).
+// named once (AVIF, HEIC and HEIF share a loader but not a name), and a
+// photo album's video containers.
 std::string ReadableFormats(PictureSet reads) {
   std::vector<std::string_view> labels;
   for (const PictureFormat& format : kPictureFormats)
     if (Includes(reads, format.read_on)) labels.push_back(format.label);
+  if (reads == PictureSet::kPhotos)
+    for (const VideoFormat& format : kVideoFormats) labels.push_back(format.label);
   std::string text;
   for (std::size_t i = 0; i < labels.size(); ++i) {
     if (i > 0) text += i + 1 == labels.size() ? " or " : ", ";
@@ -467,6 +477,12 @@ std::string HeadOf(InputFile& file) {
 bool Open(InputFile& file, PictureSet reads, Picture* picture, PictureProblem* problem) {
   const std::string head = HeadOf(file);
   picture->format = SignatureFormat(head);
+  // A video reaches here only in an album that shows none.
+  if (const VideoFormat* video = SignatureVideo(head); video != nullptr) {
+    problem->kind = PictureProblem::Kind::kUnsupported;
+    problem->format = std::string(video->label);
+    return false;
+  }
   if (picture->format == nullptr) {
     problem->kind = PictureProblem::Kind::kNotAPicture;
     problem->detail = head.empty() ? "" : ReadableFormats(reads);
@@ -512,10 +528,49 @@ std::string BytesOf(const Blob& blob) {
   return {static_cast<const char*>(data), size};
 }
 
+// The video container `file` begins with, in a photo album; nothing for
+// any other file, and in any other album.
+const VideoFormat* VideoOf(InputFile& file, PictureSet reads) {
+  return reads == PictureSet::kPhotos ? SignatureVideo(HeadOf(file)) : nullptr;
+}
+
+// A video's poster frame, upright, in sRGB, in memory.
+VImage PosterImage(const VideoFrame& frame, int turns) {
+  VImage image = VImage::new_from_memory(const_cast<char*>(frame.rgb.data()), frame.rgb.size(),
+                                         frame.width, frame.height, 3, VIPS_FORMAT_UCHAR)
+                     .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+  static constexpr VipsAngle kTurns[] = {VIPS_ANGLE_D0, VIPS_ANGLE_D90, VIPS_ANGLE_D180,
+                                         VIPS_ANGLE_D270};
+  if (turns != 0) image = image.rot(kTurns[turns]);
+  return image.copy_memory();
+}
+
+// The file at `fd` appended to `copy`, from its start.
+bool AppendFile(int fd, NewFile& copy) {
+  char buffer[1 << 16];
+  for (off_t at = 0;;) {
+    const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    if (!copy.Append(std::string_view(buffer, static_cast<std::size_t>(got))).ok()) return false;
+    at += got;
+  }
+}
+
 class VipsThumbnailMaker final : public ThumbnailMaker {
  public:
   bool Inspect(InputFile& file, PictureSet reads, PictureNote* note,
                PictureProblem* problem) override {
+    if (const VideoFormat* video = VideoOf(file, reads)) {
+      VideoClip clip(file, *video);
+      if (!clip.Open(problem) || !Affordable(clip.PosterBytes(), problem)) return false;
+      const GatePass pass(gate_, clip.PosterBytes());
+      if (!clip.Probe(problem)) return false;
+      *note = PictureNote();
+      clip.Describe(note);
+      return true;
+    }
     Picture picture;
     try {
       if (!Open(file, reads, &picture, problem)) return false;
@@ -533,6 +588,8 @@ class VipsThumbnailMaker final : public ThumbnailMaker {
   bool MakeSeveral(InputFile& file, const std::vector<ThumbnailStyle>& styles,
                    std::vector<std::string>* bytes, PictureProblem* problem) override {
     if (styles.empty()) return true;
+    if (const VideoFormat* video = VideoOf(file, styles.front().reads))
+      return MakePosters(file, *video, styles, bytes, problem);
     Picture picture;
     try {
       if (!Open(file, styles.front().reads, &picture, problem)) return false;
@@ -561,6 +618,12 @@ class VipsThumbnailMaker final : public ThumbnailMaker {
 
   bool Make(InputFile& file, const ThumbnailStyle& style, std::string* bytes,
             PictureProblem* problem) override {
+    if (const VideoFormat* video = VideoOf(file, style.reads)) {
+      std::vector<std::string> files;
+      if (!MakePosters(file, *video, {style}, &files, problem)) return false;
+      *bytes = std::move(files.front());
+      return true;
+    }
     Picture picture;
     try {
       if (!Open(file, style.reads, &picture, problem)) return false;
@@ -576,9 +639,88 @@ class VipsThumbnailMaker final : public ThumbnailMaker {
     }
   }
 
+  bool MakeWebCopy(InputFile& file, const PictureNote&, NewFile& copy,
+                   PictureProblem* problem) override {
+    const VideoFormat* video = VideoOf(file, PictureSet::kPhotos);
+    if (video == nullptr) {
+      problem->kind = PictureProblem::Kind::kUnsupported;
+      if (const PictureFormat* format = SignatureFormat(HeadOf(file)); format != nullptr)
+        problem->format = std::string(format->label);
+      return false;
+    }
+    VideoClip clip(file, *video);
+    if (!clip.Open(problem) || !Affordable(clip.PosterBytes(), problem)) return false;
+    // Written where the copy is, or, for a file system without
+    // descriptors, in memory first.
+    int memory = -1;
+    int fd = copy.descriptor();
+    if (fd < 0 && (fd = memory = ::memfd_create("copy", MFD_CLOEXEC)) < 0) {
+      problem->kind = PictureProblem::Kind::kCannotDecode;
+      problem->detail = std::string("cannot make its copy: ") + std::strerror(errno);
+      return false;
+    }
+    // Probed within a poster's memory, which tells its samples' depth;
+    // then copied within what that says the copy takes.
+    bool made = false;
+    {
+      const GatePass pass(gate_, clip.PosterBytes());
+      made = clip.Probe(problem);
+    }
+    made = made && Affordable(clip.WebCopyBytes(), problem);
+    if (made) {
+      const GatePass pass(gate_, clip.WebCopyBytes());
+      made = clip.WebCopy(fd, problem);
+    }
+    if (made && memory >= 0 && !AppendFile(memory, copy)) {
+      problem->kind = PictureProblem::Kind::kCannotDecode;
+      problem->detail = "cannot keep its copy";
+      made = false;
+    }
+    if (memory >= 0) ::close(memory);
+    return made;
+  }
+
   void EndThread() override { vips_thread_shutdown(); }
 
  private:
+  static bool Affordable(std::uint64_t cost, PictureProblem* problem) {
+    if (cost <= kDecodeBudget) return true;
+    problem->kind = PictureProblem::Kind::kTooLarge;
+    return false;
+  }
+
+  // A video's poster in every style: one frame, decoded once at the size
+  // the largest needs, through the pictures' own fitting and encoding.
+  bool MakePosters(InputFile& file, const VideoFormat& video,
+                   const std::vector<ThumbnailStyle>& styles, std::vector<std::string>* bytes,
+                   PictureProblem* problem) {
+    VideoClip clip(file, video);
+    const std::pair<int, int> box = CommonBox(styles);
+    if (!clip.Open(problem)) return false;
+    const std::uint64_t cost = clip.PosterBytes() + static_cast<std::uint64_t>(box.first) *
+                                                        static_cast<std::uint64_t>(box.second) * 8;
+    if (!Affordable(cost, problem)) return false;
+    const GatePass pass(gate_, cost);
+    VideoFrame frame;
+    if (!clip.Probe(problem) || !clip.Poster(box.first, box.second, &frame, problem)) return false;
+    try {
+      const std::vector<VImage> fitted = FittedAll(PosterImage(frame, clip.turns()), styles);
+      bytes->clear();
+      for (std::size_t i = 0; i < styles.size(); ++i) {
+        const ThumbnailStyle& style = styles[i];
+        bytes->push_back(BytesOf(
+            Encoded(style.boxed ? Boxed(fitted[i], style) : Opaque(fitted[i], style), style)));
+      }
+      return true;
+    } catch (const vips::VError& error) {
+      problem->kind = PictureProblem::Kind::kCannotDecode;
+      problem->format = std::string(video.label);
+      problem->detail = FirstLine(error.what());
+      vips_error_clear();
+      return false;
+    }
+  }
+
   // What decoding takes, from the header alone: a few bytes can declare a
   // picture that no machine could decode. What is decoded is the small
   // copy, where there is one to use.
@@ -605,6 +747,9 @@ ThumbnailMaker* StartImageLibrary(const char* program, std::string* reason) {
   // photos decoded, a run would hold far more than its decode budget. Two
   // arenas shared by every thread keep that close to the budget.
   mallopt(M_ARENA_MAX, 2);
+  // FFmpeg's words on a damaged video would print beside ours, as
+  // libvips' would.
+  av_log_set_level(AV_LOG_QUIET);
   vips_concurrency_set(1);
   vips_cache_set_max(0);
   // Loaders for formats no page shows are code no picture should reach.

@@ -9,8 +9,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 namespace lumenfold::thumbs {
 namespace {
@@ -180,7 +182,7 @@ bool LoadEverything(std::string* reason) {
   return true;
 }
 
-bool Confine(int socket, std::string* reason) {
+bool Confine(int socket, int output, std::string* reason) {
   const auto self = static_cast<scmp_datum_t>(::getpid());
   const auto own_socket = static_cast<scmp_datum_t>(socket);
   Filter filter;
@@ -199,15 +201,18 @@ bool Confine(int socket, std::string* reason) {
   // Nothing typed into the terminal that standard error may be.
   filter.Rule(EPERM, SCMP_SYS(ioctl), SCMP_A1(SCMP_CMP_MASKED_EQ, 0xFFFFFFFFu, TIOCSTI));
   filter.Rule(EPERM, SCMP_SYS(ioctl), SCMP_A1(SCMP_CMP_MASKED_EQ, 0xFFFFFFFFu, TIOCLINUX));
-  // Writes to its socket and to standard error only.
-  // (one comparison of an argument a rule: every number but those two is
+  // Writes to its socket, to standard error and to the output number only
+  // (one comparison of an argument a rule: every number but those is
   // refused, as the kernel's 64-bit argument holds it).
-  const scmp_datum_t highest = own_socket > 2 ? own_socket : 2;
+  const scmp_datum_t allowed[] = {2, own_socket, static_cast<scmp_datum_t>(output)};
+  const scmp_datum_t lowest = *std::min_element(std::begin(allowed), std::end(allowed));
+  const scmp_datum_t highest = *std::max_element(std::begin(allowed), std::end(allowed));
   for (const int call : kWrites) {
-    filter.Rule(EBADF, call, SCMP_A0(SCMP_CMP_LT, own_socket < 2 ? own_socket : 2));
+    filter.Rule(EBADF, call, SCMP_A0(SCMP_CMP_LT, lowest));
     filter.Rule(EBADF, call, SCMP_A0(SCMP_CMP_GT, highest));
-    for (scmp_datum_t fd = (own_socket < 2 ? own_socket : 2) + 1; fd < highest; ++fd)
-      if (fd != own_socket && fd != 2) filter.Rule(EBADF, call, SCMP_A0(SCMP_CMP_EQ, fd));
+    for (scmp_datum_t fd = lowest + 1; fd < highest; ++fd)
+      if (std::find(std::begin(allowed), std::end(allowed), fd) == std::end(allowed))
+        filter.Rule(EBADF, call, SCMP_A0(SCMP_CMP_EQ, fd));
   }
   for (const int call : kSends) filter.Rule(EBADF, call, SCMP_A0(SCMP_CMP_NE, own_socket));
   if (!filter.ok()) {

@@ -14,10 +14,11 @@ bool LoadEverything(std::string* reason);
 // From now on, for every thread of the process: no file, socket or process
 // is opened (open fails with EACCES, so a library's lazy open just fails),
 // no program is run, no process but a thread is started, no other process
-// is traced or signalled, nothing is written but to `socket` and standard
-// error, no limit is raised and nothing on a terminal is typed; no
-// privilege is ever gained and no core file is left. False with the reason when the kernel refuses.
-bool Confine(int socket, std::string* reason);
+// is traced or signalled, nothing is written but to `socket`, standard
+// error and descriptor `output` (where a web copy is written), no limit is
+// raised and nothing on a terminal is typed; no privilege is ever gained
+// and no core file is left. False with the reason when the kernel refuses.
+bool Confine(int socket, int output, std::string* reason);
 
 }  // namespace lumenfold::thumbs
 

@@ -12,6 +12,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake ninja-build pkg-config debhelper gettext
   libcli11-dev libutfcpp-dev libvips-dev libexiv2-dev libseccomp-dev libtiff-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic
 )
 tests=false
@@ -23,6 +24,7 @@ esac
 if $tests; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libvips-tools libheif-examples exiv2
+    ffmpeg
     xvfb xauth x11-utils openbox imagemagick desktop-file-utils chromium nginx lintian appstream
     default-jre-headless locales ffmpeg
   )

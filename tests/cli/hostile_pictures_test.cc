@@ -296,7 +296,7 @@ TEST_F(PictureFilesTest, TheFirstBytesDecideWhatAFileIsRead) {
        "not a picture: its first bytes are those of no JPEG, GIF, PNG or WebP file"},
       {"text.png", "<html>not a picture</html>\n", true,
        "not a picture: its first bytes are those of no JPEG, GIF, PNG, WebP, AVIF, HEIC, HEIF, "
-       "JPEG XL or TIFF file"},
+       "JPEG XL, TIFF, MP4, QuickTime, WebM, Matroska or 3GP file"},
       {"empty.jpg", "", false, "not a picture: the file is empty"},
       {"cut.heic", heic.substr(0, heic.size() / 2), true,
        "damaged or truncated: its HEIC data cannot be decoded"},

@@ -83,5 +83,56 @@ TEST(SignatureFormatTest, LooksNoFurtherThanItsFirstBytes) {
   EXPECT_EQ(SignatureFormat(near)->label, "HEIC");
 }
 
+// An EBML header as muxers write it: EBMLVersion, ReadVersion, the sizes'
+// limits, then DocType.
+std::string Ebml(const std::string& doc_type) {
+  const std::string body = "\x42\x86\x81\x01\x42\xF7\x81\x01\x42\xF2\x81\x04\x42\xF3\x81\x08"s +
+                           "\x42\x82"s + static_cast<char>(0x80 | doc_type.size()) + doc_type;
+  return "\x1A\x45\xDF\xA3"s + static_cast<char>(0x80 | body.size()) + body;
+}
+
+TEST(SignatureVideoTest, TellsEachContainerFromItsFirstBytes) {
+  const struct {
+    const char* what;
+    std::string head;
+    const char* label;  // nullptr: no video.
+  } cases[] = {
+      {"MP4 from ffmpeg", Ftyp("isom", "isomiso2avc1mp41"), "MP4"},
+      {"MP4 from a camera", Ftyp("mp42", "mp42isom"), "MP4"},
+      {"iTunes video", Ftyp("M4V ", "M4V mp42isom"), "MP4"},
+      {"a phone's QuickTime movie", Ftyp("qt  ", "qt  "), "QuickTime"},
+      {"QuickTime before ftyp boxes", "\0\0\0\x08wide\0\x10\0\0mdat"s, "QuickTime"},
+      {"3GP", Ftyp("3gp4", "isom3gp4"), "3GP"},
+      {"3GPP2", Ftyp("3g2a", "3g2a"), "3GP"},
+      {"a video brand among the compatible ones", Ftyp("xxxx", "xxxxmp42"), "MP4"},
+      {"WebM", Ebml("webm"), "WebM"},
+      {"Matroska", Ebml("matroska"), "Matroska"},
+      // Pictures stay pictures, whatever else their brands say.
+      {"HEIC", Ftyp("heic", "mif1heicisom"), nullptr},
+      {"AVIF", Ftyp("avif", "avifmif1miafMA1Bisom"), nullptr},
+      {"HEIF beside an MP4 brand", Ftyp("mif1", "mif1isom"), nullptr},
+      {"a JPEG", "\xFF\xD8\xFF\xE0\x00\x10JFIF\0"s, nullptr},
+      {"audio only", Ftyp("M4A ", "M4A mp42"), "MP4"},
+      {"an unknown brand", Ftyp("abcd", "abcdefgh"), nullptr},
+      {"EBML of another kind", Ebml("other"), nullptr},
+      {"EBML cut before its DocType", Ebml("webm").substr(0, 12), nullptr},
+      {"EBML cut within its DocType", Ebml("matroska").substr(0, Ebml("matroska").size() - 3),
+       nullptr},
+      {"an ftyp box cut short", Ftyp("isom", "").substr(0, 12), nullptr},
+      {"a box of a size no box has", "\0\0\0\x04moov"s, nullptr},
+      {"zeros", std::string(4096, '\0'), nullptr},
+      {"an empty file", "", nullptr},
+  };
+  for (const auto& c : cases) {
+    const VideoFormat* format = SignatureVideo(c.head);
+    if (c.label == nullptr) {
+      EXPECT_EQ(format, nullptr) << c.what << ": " << format->label;
+    } else {
+      ASSERT_NE(format, nullptr) << c.what;
+      EXPECT_EQ(format->label, c.label) << c.what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lumenfold::thumbs

@@ -11,6 +11,8 @@
 //   crash   dies of a segmentation fault
 //   slow    takes a second, then decodes the picture as it is
 //   garbage sends the run an answer that makes no sense, then decodes
+//   output  writes to a copy of descriptor 4 (where a video's web copy is
+//           written, and nowhere else), then decodes
 //
 // What the sandbox stops fails the picture's read (EIO), so the picture
 // costs one warning; what gets through says "SANDBOX BREACHED" on standard
@@ -91,6 +93,12 @@ bool Act(std::string_view act) {
         "junk!";
     (void)!::write(3, kFrame, sizeof kFrame - 1);
     return true;
+  }
+  if (act == "output") {
+    const int copy = ::dup(4);
+    const bool wrote = copy >= 0 && ::write(copy, "x", 1) > 0;
+    if (copy >= 0) ::close(copy);
+    return !wrote || Breached("wrote to a copy of its output");
   }
   if (act == "crash") {
     ::raise(SIGSEGV);
