@@ -730,8 +730,11 @@ TEST_F(ThumbnailRoomTest, VideosGetAPosterAndAWebCopyOnlyWhereBrowsersNeedOne) {
   fs_.AddFile("/p/clip.mp4", "video 1920x1080 2000");
   fs_.AddFile("/p/IMG_1.MOV", "video 1080x1920 65000 hevc");
   fs_.AddFile("/p/odd.mkv", "video 640x480 1000 hevc nocopy");
-  page_.Names = {"a.jpg", "bad.mov", "clip.mp4", "IMG_1.MOV", "odd.mkv"};
-  page_.FileCount = 5;
+  // Codecs browsers play, in a container a browser is not sure to take by
+  // its name: a copy all the same.
+  fs_.AddFile("/p/old.mov", "video 640x480 1000");
+  page_.Names = {"a.jpg", "bad.mov", "clip.mp4", "IMG_1.MOV", "odd.mkv", "old.mov"};
+  page_.FileCount = 6;
   page_.Pictures = PictureSet::kPhotos;
   page_.PhotoAlbum = true;
   ASSERT_TRUE(Run());
@@ -747,14 +750,15 @@ TEST_F(ThumbnailRoomTest, VideosGetAPosterAndAWebCopyOnlyWhereBrowsersNeedOne) {
   EXPECT_EQ(files("clip.mp4"), (Suffixes{".jpg", ".1x.jpg", ".1280.jpg", ".html"}));
   EXPECT_EQ(files("IMG_1.MOV"), (Suffixes{".jpg", ".1x.jpg", ".1280.jpg", ".html", ".web.mp4"}));
   EXPECT_EQ(files("odd.mkv"), (Suffixes{".jpg", ".1x.jpg", ".1280.jpg", ".html"}));
+  EXPECT_EQ(files("old.mov"), (Suffixes{".jpg", ".1x.jpg", ".1280.jpg", ".html", ".web.mp4"}));
   EXPECT_EQ(fs_.Contents("/p/DSC_thumbs/IMG_1.MOV.web.mp4"), "web of video 1080x1920 65000 hevc");
   EXPECT_EQ(fs_.Contents("/p/DSC_thumbs/IMG_1.MOV.1280.jpg"), "view of video 1080x1920 65000 hevc");
   using Kind = RenditionNotice::Kind;
   EXPECT_EQ(reporter_.notices, (std::vector<Kind>{Kind::kCannotDecode, Kind::kCannotDecode}));
-  EXPECT_EQ(maker_.web_copies, 2);
-  EXPECT_EQ(maker_.readings, 4) << "each poster from one reading, the picture's too";
-  EXPECT_EQ(counts_[RenditionKind::kWebCopy], (RenditionTally{1, 0, 0}));
-  EXPECT_EQ(counts_[RenditionKind::kViewPage], (RenditionTally{4, 0, 0}));
+  EXPECT_EQ(maker_.web_copies, 3);
+  EXPECT_EQ(maker_.readings, 5) << "each poster from one reading, the picture's too";
+  EXPECT_EQ(counts_[RenditionKind::kWebCopy], (RenditionTally{2, 0, 0}));
+  EXPECT_EQ(counts_[RenditionKind::kViewPage], (RenditionTally{5, 0, 0}));
   const PageEntry& hevc = entries_[3];
   EXPECT_EQ(hevc.kind, EntryKind::VideoEntry);
   EXPECT_EQ(hevc.renditions[static_cast<std::size_t>(RenditionKind::kWebCopy)],
@@ -770,17 +774,17 @@ TEST_F(ThumbnailRoomTest, VideosGetAPosterAndAWebCopyOnlyWhereBrowsersNeedOne) {
   reporter_.notices.clear();
   ASSERT_TRUE(Run());
   EXPECT_EQ(maker_.inspected, inspected + 1) << "the clip that cannot be read";
-  EXPECT_EQ(maker_.web_copies, 3) << "the copy that failed";
-  EXPECT_EQ(counts_[RenditionKind::kWebCopy], (RenditionTally{0, 1, 0}));
+  EXPECT_EQ(maker_.web_copies, 4) << "the copy that failed";
+  EXPECT_EQ(counts_[RenditionKind::kWebCopy], (RenditionTally{0, 2, 0}));
   EXPECT_EQ(entries_[3].note.duration_ms, 65000) << "read back from the record";
   EXPECT_TRUE(entries_[3].note.needs_web_copy);
 
   // A video off the page takes its poster, page and copy with it.
-  page_.Names = {"a.jpg", "bad.mov", "clip.mp4", "odd.mkv"};
-  page_.FileCount = 4;
+  page_.Names = {"a.jpg", "bad.mov", "clip.mp4", "odd.mkv", "old.mov"};
+  page_.FileCount = 5;
   ASSERT_TRUE(Run());
   EXPECT_EQ(files("IMG_1.MOV"), Suffixes{});
-  EXPECT_EQ(counts_[RenditionKind::kWebCopy], (RenditionTally{0, 0, 1}));
+  EXPECT_EQ(counts_[RenditionKind::kWebCopy], (RenditionTally{0, 1, 1}));
   EXPECT_EQ(counts_[RenditionKind::kScreen].removed, 1U);
 }
 

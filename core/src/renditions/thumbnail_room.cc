@@ -144,12 +144,12 @@ class ThumbnailRoom::Impl {
   std::vector<PathInfo> pictures_info_;  // By entry: what each picture's name leads to.
   std::vector<Status> picture_looks_;    // By entry: why it leads to no file, if so.
   std::set<std::string_view> refused_;   // Pictures whose header was refused: no renditions.
-  std::vector<Status> looks_;    // Per planned file: why its picture leads to no file, if so.
-  std::set<std::string> named_;  // Thumbnails the page names.
+  std::vector<Status> looks_;      // Per planned file: why its picture leads to no file, if so.
+  std::set<std::string> named_;    // Thumbnails the page names.
   std::set<std::string> claimed_;  // Files this run claimed to make.
-  bool stopped_ = false;         // Asked to stop while waiting for the folder.
-  bool busy_ = false;            // Another run kept the folder past the wait.
-  bool photo_album_ = false;     // The page being prepared is a photo album.
+  bool stopped_ = false;           // Asked to stop while waiting for the folder.
+  bool busy_ = false;              // Another run kept the folder past the wait.
+  bool photo_album_ = false;       // The page being prepared is a photo album.
   RenditionCounts counts_;
 };
 
@@ -377,6 +377,10 @@ bool ThumbnailRoom::Impl::Note(PageEntries& entries) {
       reading.notice = NoticeOf(RenditionNotice::Kind::kCannotDecode, name);
       reading.notice.problem = std::move(problem);
     } else {
+      // A file is served as what its name says: one named as a container
+      // browsers do not take plays from a copy, whatever its first bytes.
+      const VideoFormat* named = VideoFormatOf(name);
+      if (named != nullptr && !named->browsers_may_play) entries[entry].note.needs_web_copy = true;
       reading.read = true;
       reading.stamp = NoteStamp(picture->stamp());
     }
