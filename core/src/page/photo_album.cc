@@ -10,7 +10,7 @@ namespace {
 // room for a finger on each link and a box where a cover is missing.
 void WriteTreeStyle(PageStream& out, const ThumbnailBox& box) {
   out.Write(
-      ".crumbs ol{list-style:none;margin:8px 0 0;padding:0;display:flex;flex-wrap:wrap}\n"
+      ".crumbs ol{list-style:none;margin:8px 0 0;padding:0;display:flex;flex-wrap:wrap;align-items:baseline}\n"
       ".crumbs li+li::before{content:\"\\203A\";padding:0 6px}\n"
       ".crumbs a{display:inline-block;min-height:24px;padding:12px 0;color:inherit}\n"
       ".sub a{text-decoration:none}\n.sub b{display:block;font-weight:600;overflow:hidden;"
