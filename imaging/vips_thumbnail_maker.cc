@@ -528,6 +528,18 @@ std::string BytesOf(const Blob& blob) {
   return {static_cast<const char*>(data), size};
 }
 
+// Each style's file, from its fitted picture: boxed or opaque as it says.
+std::vector<std::string> EncodedAll(const std::vector<VImage>& fitted,
+                                    const std::vector<ThumbnailStyle>& styles) {
+  std::vector<std::string> bytes;
+  for (std::size_t i = 0; i < styles.size(); ++i) {
+    const ThumbnailStyle& style = styles[i];
+    bytes.push_back(
+        BytesOf(Encoded(style.boxed ? Boxed(fitted[i], style) : Opaque(fitted[i], style), style)));
+  }
+  return bytes;
+}
+
 // The video container `file` begins with, in a photo album; nothing for
 // any other file, and in any other album.
 const VideoFormat* VideoOf(InputFile& file, PictureSet reads) {
@@ -604,12 +616,7 @@ class VipsThumbnailMaker final : public ThumbnailMaker {
       }
       const GatePass pass(gate_, cost);
       const std::vector<VImage> fitted = FittedAll(Shared(picture, box), styles);
-      bytes->clear();
-      for (std::size_t i = 0; i < styles.size(); ++i) {
-        const ThumbnailStyle& style = styles[i];
-        bytes->push_back(BytesOf(
-            Encoded(style.boxed ? Boxed(fitted[i], style) : Opaque(fitted[i], style), style)));
-      }
+      *bytes = EncodedAll(fitted, styles);
       return true;
     } catch (const vips::VError& error) {
       return Undecodable(error, picture.format, problem);
@@ -705,12 +712,7 @@ class VipsThumbnailMaker final : public ThumbnailMaker {
     if (!clip.Probe(problem) || !clip.Poster(box.first, box.second, &frame, problem)) return false;
     try {
       const std::vector<VImage> fitted = FittedAll(PosterImage(frame, clip.turns()), styles);
-      bytes->clear();
-      for (std::size_t i = 0; i < styles.size(); ++i) {
-        const ThumbnailStyle& style = styles[i];
-        bytes->push_back(BytesOf(
-            Encoded(style.boxed ? Boxed(fitted[i], style) : Opaque(fitted[i], style), style)));
-      }
+      *bytes = EncodedAll(fitted, styles);
       return true;
     } catch (const vips::VError& error) {
       problem->kind = PictureProblem::Kind::kCannotDecode;

@@ -10,7 +10,8 @@ namespace {
 // room for a finger on each link and a box where a cover is missing.
 void WriteTreeStyle(PageStream& out, const ThumbnailBox& box) {
   out.Write(
-      ".crumbs ol{list-style:none;margin:8px 0 0;padding:0;display:flex;flex-wrap:wrap;align-items:baseline}\n"
+      ".crumbs ol{list-style:none;margin:8px 0 "
+      "0;padding:0;display:flex;flex-wrap:wrap;align-items:baseline}\n"
       ".crumbs li+li::before{content:\"\\203A\";padding:0 6px}\n"
       ".crumbs a{display:inline-block;min-height:24px;padding:12px 0;color:inherit}\n"
       ".sub a{text-decoration:none}\n.sub b{display:block;font-weight:600;overflow:hidden;"
@@ -145,32 +146,6 @@ void WriteLegend(PageStream& out, const PageRequest& request, const PageEntry& e
   }
 }
 
-void WritePicture(PageStream& out, const PageRequest& request, const PageEntry& entry,
-                  std::size_t place, const ThumbnailBox& box) {
-  out.Write("<li id=\"");
-  out.Write(PictureAnchor(place));
-  out.Write("\"><a href=\"");
-  const std::string_view picture = entry.link.empty() ? entry.name : std::string_view(entry.link);
-  out.WriteStrictAddress(Address(entry, RenditionKind::kViewPage, picture));
-  out.Write("\"><img src=\"");
-  const std::string_view large = Address(entry, RenditionKind::kThumbnail, entry.name);
-  const std::string_view small = Address(entry, RenditionKind::kSmallThumbnail, large);
-  out.WriteStrictAddress(small);
-  if (small != large) {
-    out.Write("\" srcset=\"");
-    out.WriteStrictAddress(small);
-    out.Write(" 1x, ");
-    out.WriteStrictAddress(large);
-    out.Write(" 2x");
-  }
-  out.Write("\" width=\"" + std::to_string(box.width) + "\" height=\"" +
-            std::to_string(box.height) + "\" alt=\"");
-  WriteShown(out, entry.note.caption.empty() ? entry.name : std::string_view(entry.note.caption));
-  out.Write(place > kEagerPictures ? "\" loading=\"lazy\"></a>" : "\"></a>");
-  WriteLegend(out, request, entry);
-  out.Write("</li>\n");
-}
-
 // The thumbnail's IMG: the box's own size, with the one of twice its size
 // for dense screens, and `alt` as its text.
 void WriteThumbnail(PageStream& out, const PageEntry& entry, std::size_t place,
@@ -191,6 +166,20 @@ void WriteThumbnail(PageStream& out, const PageEntry& entry, std::size_t place,
   WriteShown(out, entry.note.caption.empty() ? entry.name : std::string_view(entry.note.caption));
   out.Write(alt_end);
   out.Write(place > kEagerPictures ? "\" loading=\"lazy\">" : "\">");
+}
+
+void WritePicture(PageStream& out, const PageRequest& request, const PageEntry& entry,
+                  std::size_t place, const ThumbnailBox& box) {
+  out.Write("<li id=\"");
+  out.Write(PictureAnchor(place));
+  out.Write("\"><a href=\"");
+  const std::string_view picture = entry.link.empty() ? entry.name : std::string_view(entry.link);
+  out.WriteStrictAddress(Address(entry, RenditionKind::kViewPage, picture));
+  out.Write("\">");
+  WriteThumbnail(out, entry, place, box, "");
+  out.Write("</a>");
+  WriteLegend(out, request, entry);
+  out.Write("</li>\n");
 }
 
 // A video: its poster with a play mark and its length, opening its view
