@@ -405,10 +405,20 @@ TEST_F(VideoTest, AWorkerACopyTookOverIsHeldToItsCopyAndItsTime) {
   ASSERT_GE(file, 0);
   ::dup2(file, 2);
   ::close(file);
+  // The workers take both from the environment the maker starts with; a
+  // sanitized worker would refuse a shim loaded before its runtime.
+  const char* const sanitizer = std::getenv("ASAN_OPTIONS");
+  const std::string saved_options = sanitizer != nullptr ? sanitizer : "";
+  ::setenv("ASAN_OPTIONS", (saved_options + ":verify_asan_link_order=0").c_str(), 1);
   ::setenv("LD_PRELOAD", LUMENFOLD_HOSTILE_DECODER_SHIM, 1);
   std::string reason;
   std::unique_ptr<ThumbnailMaker> maker = StartSandboxedMaker(DecodeLimits{1, 2}, &reason);
   ::unsetenv("LD_PRELOAD");
+  if (sanitizer != nullptr) {
+    ::setenv("ASAN_OPTIONS", saved_options.c_str(), 1);
+  } else {
+    ::unsetenv("ASAN_OPTIONS");
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.act);
     if (maker == nullptr) break;
