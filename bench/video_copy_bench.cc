@@ -4,58 +4,17 @@
 // where the run looks for them.
 //
 // Usage: video_copy_bench CLIP COPY
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "lumenfold/name_rules.h"
+#include "lumenfold/posix_file_system.h"
 #include "thumbnail_module.h"
 
 namespace {
-
-using lumenfold::InputFile;
-using lumenfold::NewFile;
-using lumenfold::Status;
-
-class Input final : public InputFile {
- public:
-  explicit Input(const char* path) : fd_(::open(path, O_RDONLY | O_CLOEXEC)) {}
-  ~Input() override { ::close(fd_); }
-  Status Read(void* buffer, std::size_t size, std::size_t* got) override {
-    const ssize_t read = ::read(fd_, buffer, size);
-    if (read < 0) return Status::FromErrno(Status::Op::kRead, "clip", errno);
-    *got = static_cast<std::size_t>(read);
-    return Status::Ok();
-  }
-  std::int64_t Seek(std::int64_t offset, int whence) override {
-    return ::lseek(fd_, offset, whence);
-  }
-  int descriptor() const override { return fd_; }
-  const lumenfold::FileStamp& stamp() const override { return stamp_; }
-  bool ok() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-  lumenfold::FileStamp stamp_;
-};
-
-class Copy final : public NewFile {
- public:
-  explicit Copy(const char* path)
-      : fd_(::open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) {}
-  ~Copy() override { ::close(fd_); }
-  Status Append(std::string_view) override {
-    return Status::FromErrno(Status::Op::kWrite, "copy", EBADF);
-  }
-  int descriptor() const override { return fd_; }
-  Status Commit() override { return Status::Ok(); }
-
- private:
-  int fd_;
-};
 
 double Since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -74,8 +33,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", reason.c_str());
     return 1;
   }
-  Input clip(argv[1]);
-  if (!clip.ok()) return 1;
+  // The clip and its copy are opened as a run opens them.
+  lumenfold::PosixFileSystem fs;
+  std::unique_ptr<lumenfold::InputFile> opened;
+  if (const lumenfold::Status status = fs.OpenForReading(argv[1], &opened); !status.ok()) {
+    std::fprintf(stderr, "cannot open %s\n", argv[1]);
+    return 1;
+  }
+  lumenfold::InputFile& clip = *opened;
   lumenfold::PictureNote note;
   lumenfold::PictureProblem problem;
   auto start = std::chrono::steady_clock::now();
@@ -99,9 +64,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   const double postered = Since(start);
-  Copy copy(argv[2]);
+  const std::string copy_path = argv[2];
+  std::unique_ptr<lumenfold::Folder> folder;
+  std::unique_ptr<lumenfold::NewFile> copy;
+  if (!fs.OpenFolder(std::string(lumenfold::FolderPart(copy_path)), false, &folder).ok() ||
+      !folder->CreateFile(std::string(lumenfold::BareName(copy_path)), &copy).ok()) {
+    std::fprintf(stderr, "cannot write %s\n", argv[2]);
+    return 1;
+  }
   start = std::chrono::steady_clock::now();
-  if (clip.Seek(0, SEEK_SET) != 0 || !maker->MakeWebCopy(clip, note, copy, &problem)) {
+  if (clip.Seek(0, SEEK_SET) != 0 || !maker->MakeWebCopy(clip, note, *copy, &problem) ||
+      !copy->Commit().ok()) {
     std::fprintf(stderr, "copy: %d %s\n", static_cast<int>(problem.kind), problem.detail.c_str());
     return 1;
   }
