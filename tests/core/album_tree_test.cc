@@ -33,15 +33,6 @@ class DatingMaker final : public ThumbnailMaker {
     return true;
   }
   void EndThread() override {}
-
- private:
-  static std::string ReadAll(InputFile& file) {
-    std::string read;
-    char buffer[256];
-    std::size_t got = 0;
-    while (file.Read(buffer, sizeof buffer, &got).ok() && got > 0) read.append(buffer, got);
-    return read;
-  }
 };
 
 class TreeRecorder final : public AlbumReporter {
@@ -50,8 +41,12 @@ class TreeRecorder final : public AlbumReporter {
   void TreeTooDeep(const std::string& folder) override { too_deep.push_back(folder); }
   void AlbumLeftOut(const Status& status) override { left_out.push_back(status.path()); }
   void TreeFinished(const TreeSummary& done) override { summary = done; }
-  void Progress(std::size_t done, std::size_t total) override { progress.emplace_back(done, total); }
-  bool StopRequested() override { return stop_after >= 0 && progress.size() > static_cast<std::size_t>(stop_after); }
+  void Progress(std::size_t done, std::size_t total) override {
+    progress.emplace_back(done, total);
+  }
+  bool StopRequested() override {
+    return stop_after >= 0 && progress.size() > static_cast<std::size_t>(stop_after);
+  }
   void Stopped(const RenditionCounts&) override { ++stopped; }
   std::vector<std::pair<std::size_t, std::size_t>> progress;
   long stop_after = -1;  // Ask to stop once this many progress reports came.
@@ -206,8 +201,8 @@ TEST_F(AlbumTreeTest, LinksEachPageToTheAlbumsAboveIt) {
   title_ = "Our <i>photos</i>";
   Run();
   EXPECT_TRUE(Holds(Page(""), "<h1>Our <i>photos</i></h1>"));
-  EXPECT_TRUE(Holds(Page("2023/trip/day2/"),
-                    "<li><a href=\"../../../DSC.htm\">Our photos</a></li>\n"));
+  EXPECT_TRUE(
+      Holds(Page("2023/trip/day2/"), "<li><a href=\"../../../DSC.htm\">Our photos</a></li>\n"));
   EXPECT_TRUE(Holds(Page("2023/trip/day2/"), "<title>day2</title>"));
   EXPECT_TRUE(Holds(Page("2023/trip/day2/"), "<h1>day2</h1>"));
 }

@@ -187,8 +187,8 @@ TEST(ThumbnailPlan, EachPictureGetsOneStep) {
   const PathInfo there = FileWith(1);
   PathInfo other;
   other.kind = FileKind::kOther;
-  const ThumbnailRecord record = {{"kept", stamp}, {"old", "r 0 0 0 0"}, {"pending", "-"},
-                                  {"gone", stamp}};
+  const ThumbnailRecord record = {
+      {"kept", stamp}, {"old", "r 0 0 0 0"}, {"pending", "-"}, {"gone", stamp}};
   const struct {
     const char* file;
     PathInfo picture;
@@ -198,18 +198,18 @@ TEST(ThumbnailPlan, EachPictureGetsOneStep) {
       {"kept", picture, there, ThumbnailAction::kKeep},
       {"old", picture, there, ThumbnailAction::kMake},
       {"pending", picture, there, ThumbnailAction::kMake},
-      {"gone", picture, {}, ThumbnailAction::kMake},       // Recorded, but removed since.
+      {"gone", picture, {}, ThumbnailAction::kMake},  // Recorded, but removed since.
       {"new", picture, {}, ThumbnailAction::kMake},
       {"theirs", picture, there, ThumbnailAction::kNotOurs},
       {"fifo", picture, other, ThumbnailAction::kNotOurs},
-      {"kept", picture, there, ThumbnailAction::kTwice},    // A second entry, same file.
+      {"kept", picture, there, ThumbnailAction::kTwice},  // A second entry, same file.
       {"nopic", {}, {}, ThumbnailAction::kNoPicture},
       {"special", other, {}, ThumbnailAction::kNoPicture},
   };
   std::vector<PictureFacts> facts;
   for (std::size_t i = 0; i < std::size(cases); ++i)
-    facts.push_back({i, RenditionKind::kThumbnail, cases[i].file, "r", cases[i].picture,
-                     cases[i].thumbnail});
+    facts.push_back(
+        {i, RenditionKind::kThumbnail, cases[i].file, "r", cases[i].picture, cases[i].thumbnail});
   const std::vector<ThumbnailStep> steps = PlanThumbnails(facts, record);
   ASSERT_EQ(steps.size(), std::size(cases));
   for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -235,10 +235,7 @@ class FakeMaker final : public ThumbnailMaker {
   bool Make(InputFile& picture, const ThumbnailStyle& style, std::string* bytes,
             PictureProblem* problem) override {
     ++made;
-    char buffer[256];
-    std::size_t got = 0;
-    std::string read;
-    while (picture.Read(buffer, sizeof buffer, &got).ok() && got > 0) read.append(buffer, got);
+    const std::string read = ReadAll(picture);
     if (while_making) while_making(read);
     if (read == "broken") {
       problem->detail = "broken";
@@ -253,10 +250,7 @@ class FakeMaker final : public ThumbnailMaker {
   bool Inspect(InputFile& picture, PictureSet /*reads*/, PictureNote* note,
                PictureProblem* problem) override {
     ++inspected;
-    char buffer[256];
-    std::size_t got = 0;
-    std::string read;
-    while (picture.Read(buffer, sizeof buffer, &got).ok() && got > 0) read.append(buffer, got);
+    const std::string read = ReadAll(picture);
     if (read == "broken") {
       problem->detail = "broken";
       return false;
@@ -280,10 +274,7 @@ class FakeMaker final : public ThumbnailMaker {
   bool MakeWebCopy(InputFile& video, const PictureNote& note, NewFile& copy,
                    PictureProblem* problem) override {
     ++web_copies;
-    char buffer[256];
-    std::size_t got = 0;
-    std::string read;
-    while (video.Read(buffer, sizeof buffer, &got).ok() && got > 0) read.append(buffer, got);
+    const std::string read = ReadAll(video);
     if (!note.needs_web_copy || read.find("nocopy") != std::string::npos) {
       problem->detail = "no copy";
       return false;
@@ -384,7 +375,7 @@ class ThumbnailRoomTest : public ::testing::Test {
   FakeMaker maker_;
   Recorder reporter_;
   PageRequest page_;
-  PageEntries entries_;  // Of the last run.
+  PageEntries entries_;     // Of the last run.
   RenditionCounts counts_;  // Of the last run.
   bool busy_ = false;       // Of the last run.
   std::chrono::milliseconds lock_wait_ = kDefaultLockWait;
@@ -407,7 +398,8 @@ TEST_F(ThumbnailRoomTest, CountsWhatEachRunMadeKeptAndRemoved) {
          page.Names = {"a.jpg", "b.jpg"};
          page.FileCount = 2;
        },
-       false, {1, 1, 0}},
+       false,
+       {1, 1, 0}},
       {"page written", [](MemoryFileSystem&, PageRequest&) {}, true, {0, 2, 1}},
       {"a broken, d new",
        [](MemoryFileSystem& fs, PageRequest& page) {
@@ -416,7 +408,8 @@ TEST_F(ThumbnailRoomTest, CountsWhatEachRunMadeKeptAndRemoved) {
          page.Names = {"a.jpg", "b.jpg", "d.jpg"};
          page.FileCount = 3;
        },
-       true, {1, 1, 1}},
+       true,
+       {1, 1, 1}},
   };
   for (const auto& run : runs) {
     run.change(fs_, page_);
@@ -428,9 +421,8 @@ TEST_F(ThumbnailRoomTest, CountsWhatEachRunMadeKeptAndRemoved) {
 TEST_F(ThumbnailRoomTest, MakesOnlyWhatChangedAndRemovesOnlyItsOwn) {
   ASSERT_TRUE(Run());
   EXPECT_EQ(maker_.made, 3);
-  EXPECT_EQ(Images(),
-            (std::vector<std::string>{"DSC_thumbs/a.jpg.jpg", "DSC_thumbs/b.jpg.jpg",
-                                      "DSC_thumbs/c.gif.jpg"}));
+  EXPECT_EQ(Images(), (std::vector<std::string>{"DSC_thumbs/a.jpg.jpg", "DSC_thumbs/b.jpg.jpg",
+                                                "DSC_thumbs/c.gif.jpg"}));
   ExpectPageShowsWholeThumbnails();
   EXPECT_EQ(RecordInFolder().size(), 3U);
   EXPECT_TRUE(reporter_.notices.empty());
@@ -462,11 +454,12 @@ TEST_F(ThumbnailRoomTest, PhotosBrowsersDoNotShowAreLinkedThroughTheirViewCopies
   page_.Pictures = PictureSet::kPhotos;
   ASSERT_TRUE(Run());
   EXPECT_EQ(Links(), (std::vector<std::string>{"", "DSC_thumbs/h.heic.view.jpg",
-                                                         "DSC_thumbs/t.TIF.view.jpg", ""}));
+                                               "DSC_thumbs/t.TIF.view.jpg", ""}));
   EXPECT_EQ(Images()[3], "");
   ExpectPageShowsWholeThumbnails();
   EXPECT_EQ(fs_.Contents("/p/DSC_thumbs/h.heic.view.jpg"), "view of H");
-  EXPECT_EQ(reporter_.notices, std::vector<RenditionNotice::Kind>{RenditionNotice::Kind::kCannotDecode});
+  EXPECT_EQ(reporter_.notices,
+            std::vector<RenditionNotice::Kind>{RenditionNotice::Kind::kCannotDecode});
   EXPECT_EQ(counts_, Counts({3, 0, 0}, {2, 0, 0}));
 
   fs_.AddFile("/p/h.heic", "H2");
@@ -492,10 +485,10 @@ TEST_F(ThumbnailRoomTest, WhatTheProgramDidNotMakeIsLeftAlone) {
   EXPECT_EQ(fs_.Info("/p/DSC_thumbs/b.jpg.jpg").kind, FileKind::kOther);
   EXPECT_EQ(fs_.Contents("/p/a.jpg"), "A");
   EXPECT_EQ(fs_.Contents("/p/c.gif"), "C");
-  EXPECT_EQ(Images(),
-            (std::vector<std::string>{"", "", "DSC_thumbs/c.gif.jpg"}));
+  EXPECT_EQ(Images(), (std::vector<std::string>{"", "", "DSC_thumbs/c.gif.jpg"}));
   using Kind = RenditionNotice::Kind;
-  EXPECT_EQ(reporter_.notices, (std::vector<Kind>{Kind::kRecordEntries, Kind::kNotOurs, Kind::kNotOurs}));
+  EXPECT_EQ(reporter_.notices,
+            (std::vector<Kind>{Kind::kRecordEntries, Kind::kNotOurs, Kind::kNotOurs}));
 }
 
 TEST_F(ThumbnailRoomTest, AFolderOrRecordThatIsNoneIsNotUsed) {
@@ -504,11 +497,12 @@ TEST_F(ThumbnailRoomTest, AFolderOrRecordThatIsNoneIsNotUsed) {
   ASSERT_TRUE(Run());
   EXPECT_EQ(fs_.Names("/elsewhere"), std::vector<std::string>{});
   EXPECT_EQ(Images(), std::vector<std::string>(3));
-  EXPECT_EQ(reporter_.notices, std::vector<RenditionNotice::Kind>{RenditionNotice::Kind::kNoFolder});
+  EXPECT_EQ(reporter_.notices,
+            std::vector<RenditionNotice::Kind>{RenditionNotice::Kind::kNoFolder});
 }
 
 TEST_F(ThumbnailRoomTest, PicturesThatAreNoneGetNoThumbnail) {
-  fs_.AddSpecial("/p/a.jpg");   // A FIFO.
+  fs_.AddSpecial("/p/a.jpg");  // A FIFO.
   fs_.AddLink("/p/b.jpg", "/nowhere");
   fs_.AddFile("/p/c.gif", "broken");
   ASSERT_TRUE(Run());
@@ -559,8 +553,7 @@ TEST_F(ThumbnailRoomTest, EachFailingStepLeavesAPageThatShowsWhatItNames) {
     ExpectPageShowsWholeThumbnails();
     fs_.faults.step = nullptr;
     ASSERT_TRUE(Run());
-    EXPECT_EQ(Images(),
-              (std::vector<std::string>{"DSC_thumbs/a.jpg.jpg", "DSC_thumbs/b.jpg.jpg"}));
+    EXPECT_EQ(Images(), (std::vector<std::string>{"DSC_thumbs/a.jpg.jpg", "DSC_thumbs/b.jpg.jpg"}));
     ExpectPageShowsWholeThumbnails();
     EXPECT_FALSE(fs_.Contents("/p/DSC_thumbs/c.gif.jpg"));
     page_.Names = {"a.jpg", "b.jpg", "c.gif"};
@@ -649,7 +642,9 @@ TEST_F(ThumbnailRoomTest, ClaimsComeBeforeMakingAndOutliveAStop) {
   EXPECT_EQ(counts_[RenditionKind::kThumbnail].kept, 1U);
   for (const auto& [file, stamp] : RecordInFolder()) EXPECT_NE(stamp, kPendingStamp) << file;
   // Waiting for another run's turn is cut short by the signal that asks to stop.
-  fs_.faults.step = [](Status::Op op, const std::string&) { return op == Status::Op::kLock ? EINTR : 0; };
+  fs_.faults.step = [](Status::Op op, const std::string&) {
+    return op == Status::Op::kLock ? EINTR : 0;
+  };
   reporter_.stop = true;
   EXPECT_FALSE(Run());
   EXPECT_TRUE(reporter_.notices.empty());
@@ -689,7 +684,8 @@ TEST_F(ThumbnailRoomTest, PhotoAlbumMakesWhatEachPictureNeedsAndOnlyWhatChanged)
   EXPECT_EQ(files("h.heic"),
             (Suffixes{".jpg", ".1x.jpg", ".1280.jpg", ".2560.jpg", ".view.jpg", ".html"}));
   EXPECT_EQ(files("x.heic"), Suffixes{});
-  EXPECT_EQ(reporter_.notices, std::vector<RenditionNotice::Kind>{RenditionNotice::Kind::kCannotDecode});
+  EXPECT_EQ(reporter_.notices,
+            std::vector<RenditionNotice::Kind>{RenditionNotice::Kind::kCannotDecode});
   EXPECT_EQ(entries_[0].note.caption, "Harbour");
   EXPECT_EQ(entries_[3].note.width, 4000);
   EXPECT_EQ(maker_.readings, 4) << "one reading a picture";

@@ -118,6 +118,16 @@ class MemoryFileSystem final : public FileSystem {
   mutable StepLock step_lock_;
 };
 
+// Everything left to read of `file`, up to where reading fails: what the
+// tests' fake image libraries make their renditions and notes from.
+inline std::string ReadAll(InputFile& file) {
+  std::string read;
+  char buffer[256];
+  std::size_t got = 0;
+  while (file.Read(buffer, sizeof buffer, &got).ok() && got > 0) read.append(buffer, got);
+  return read;
+}
+
 }  // namespace lumenfold
 
 #endif  // LUMENFOLD_TESTS_SUPPORT_MEMORY_FILE_SYSTEM_H_
